@@ -1,0 +1,67 @@
+// The D3DX 8.1 utility calls this program uses: the font, the texture loader and the projection
+// matrix. Implemented in platform/d3dx against the Direct3D 8 interface only.
+#ifndef LUMAVETH_D3DX8_H
+#define LUMAVETH_D3DX8_H
+
+#include <d3d8.h>
+
+#define D3DX_DEFAULT ((UINT)-1)
+#define D3DX_PI ((float)3.141592654f)
+
+#define D3DX_FILTER_NONE (1 << 0)
+#define D3DX_FILTER_POINT (2 << 0)
+#define D3DX_FILTER_LINEAR (3 << 0)
+#define D3DX_FILTER_TRIANGLE (4 << 0)
+#define D3DX_FILTER_BOX (5 << 0)
+
+#define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
+
+typedef struct D3DXMATRIX : public D3DMATRIX {
+} D3DXMATRIX;
+
+typedef enum _D3DXIMAGE_FILEFORMAT {
+    D3DXIFF_BMP = 0,
+    D3DXIFF_JPG = 1,
+    D3DXIFF_TGA = 2,
+    D3DXIFF_PNG = 3,
+    D3DXIFF_DDS = 4,
+    D3DXIFF_FORCE_DWORD = 0x7fffffff
+} D3DXIMAGE_FILEFORMAT;
+
+typedef struct _D3DXIMAGE_INFO {
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+    UINT MipLevels;
+    D3DFORMAT Format;
+    D3DRESOURCETYPE ResourceType;
+    D3DXIMAGE_FILEFORMAT ImageFileFormat;
+} D3DXIMAGE_INFO;
+
+typedef struct tagPALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+} PALETTEENTRY;
+
+struct ID3DXFont : IUnknown {
+    STDMETHOD(GetDevice)(IDirect3DDevice8** device) PURE;
+    STDMETHOD(GetLogFont)(LOGFONTA* logFont) PURE;
+    STDMETHOD(Begin)() PURE;
+    STDMETHOD_(INT, DrawTextA)(LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) PURE;
+    STDMETHOD(End)() PURE;
+};
+typedef ID3DXFont* LPD3DXFONT;
+
+HRESULT WINAPI D3DXCreateFont(IDirect3DDevice8* device, HFONT font, ID3DXFont** result);
+
+HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, UINT width, UINT height,
+                                            UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                            D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
+                                            IDirect3DTexture8** texture);
+
+D3DXMATRIX* WINAPI D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovy, float aspect, float zn, float zf);
+
+#endif
