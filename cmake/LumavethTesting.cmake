@@ -1,0 +1,23 @@
+# lumaveth_add_test(NAME SOURCES files... LIBS libs... [XVFB] [WORKDIR dir] [LABELS labels...])
+# A GoogleTest executable run by CTest. XVFB runs it on a virtual X display of its own (Xvfb with
+# Mesa's llvmpipe); WORKDIR sets its working directory.
+function(lumaveth_add_test name)
+  cmake_parse_arguments(T "XVFB" "WORKDIR" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} lumaveth_headers GTest::gtest GTest::gtest_main)
+  if(T_XVFB)
+    set(cmd ${CMAKE_SOURCE_DIR}/tests/run_with_xvfb.sh $<TARGET_FILE:${name}>)
+    list(APPEND T_LABELS display)
+  else()
+    set(cmd $<TARGET_FILE:${name}>)
+  endif()
+  if(NOT T_WORKDIR)
+    set(T_WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${cmd} WORKING_DIRECTORY ${T_WORKDIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "LUMAVETH_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1")
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X display of its own: Xvfb picks a free display number and tells it
+# through -displayfd, so tests can run side by side. Mesa's llvmpipe draws the OpenGL frames.
+set -u
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed" >&2
+  exit 1
+fi
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 20 number <"$fifo"
+rm -f "$fifo"
+if [ -z "${number:-}" ]; then
+  echo "Xvfb did not start" >&2
+  kill "$xvfb" 2>/dev/null
+  exit 1
+fi
+export DISPLAY=":$number"
+export LIBGL_ALWAYS_SOFTWARE=1
+"$@"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+exit $status
