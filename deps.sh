@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Lumaveth need, skipping those
+# already there. Used by run.sh and test.sh; safe to run again.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  # libraries under the platform stand-in
+  libsdl2-dev libepoxy-dev libx11-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # tests
+  libgtest-dev googletest
+  # fonts: Liberation Sans stands in for Arial; SDL's X11 dialogs draw with the core X fonts
+  fonts-liberation2 fontconfig xfonts-base
+  # the virtual display and the tools that drive and read it
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then sudo="sudo"; else
+    echo "These Debian packages are missing and I am not root: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds Lumaveth and runs all its tests: the plain build, the sanitizer build (ASan + UBSan, leaks
+# reported) and short runs of the fuzz targets. Installs the Debian packages it needs first.
+set -uo pipefail
+cd "$(dirname "$0")"
+./deps.sh || exit 1
+
+jobs=$(nproc)
+passed=0
+failed=0
+status=0
+
+# run_suite NAME BUILD_DIR CTEST_ARGS... : runs ctest and adds its counts to the totals.
+run_suite() {
+  local name=$1 dir=$2
+  shift 2
+  local log
+  log=$(mktemp)
+  echo "== $name"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
+  if [ -n "$line" ]; then
+    local total bad
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  [ "$rc" -ne 0 ] && status=1
+  rm -f "$log"
+}
+
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+}
+
+if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+  run_suite "tests" build
+else
+  echo "build failed"; status=1; failed=$((failed + 1))
+fi
+
+if build build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_SANITIZE=ON; then
+  run_suite "tests under ASan+UBSan" build-asan
+else
+  echo "sanitizer build failed"; status=1; failed=$((failed + 1))
+fi
+
+if build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++; then
+  run_suite "fuzz targets" build-fuzz -L fuzz
+else
+  echo "fuzz build failed"; status=1; failed=$((failed + 1))
+fi
+
+echo
+echo "lumaveth: $passed passed, $failed failed"
+exit $status
