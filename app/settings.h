@@ -23,6 +23,9 @@ extern SettingsValues Settings;
 // askFullscreen: true when the file cannot be opened or a fullscreen line asked for the question.
 bool LoadSettings();
 
+// LoadSettings for any file: the reader behind it, also used by the tests and the fuzz target.
+bool LoadSettingsFrom(const char* path);
+
 // Reads the next piece of file (at most size - 1 characters) into line and splits it into key and
 // value (each at least size bytes). False at the end of the file or on a read error; line is then
 // empty and key and value are untouched.
