@@ -1,0 +1,76 @@
+// WinMain: reads the settings, asks the fullscreen question when they call for it, builds the
+// display and runs the one loop of the program: drain the message queue, draw a frame, look at Esc
+// and F4.
+#include "app/win_main.h"
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/window_proc.h"
+#include "display/display.h"
+#include "display/scene.h"
+
+HINSTANCE appInstance = nullptr;
+
+namespace {
+
+bool CreateDisplayFromSettings() {
+    return CreateDisplay(windowTitle, Settings.width, Settings.height, Settings.colorbit,
+                         Settings.fullscreen);
+}
+
+// The scene holds device resources, so it goes before the display beneath it.
+void DeleteScene() {
+    delete scene;
+    scene = nullptr;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
+    appInstance = instance;
+    if (LoadSettings() && ShowMessage(MessageKey::FullscreenQuestion) == IDNO) {
+        Settings.fullscreen = 0;
+    }
+    if (!CreateDisplayFromSettings()) {
+        return 0;
+    }
+
+    // Zero-filled, so Esc before any message has been removed gives the exit code 0.
+    MSG msg = {};
+    bool quitRequested = false;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
+        // The queue is empty: one frame, then the commands that concern the whole display.
+        if (windowActive && scene != nullptr) {
+            scene->Render();
+        }
+        if (keyDown[VK_ESCAPE]) {
+            quitRequested = true;
+        }
+        if (keyDown[VK_F4]) {
+            // No reset in place: everything below the settings is torn down and built again.
+            keyDown[VK_F4] = 0;
+            DeleteScene();
+            DestroyDisplay();
+            Settings.fullscreen = Settings.fullscreen ? 0 : 1;
+            if (!CreateDisplayFromSettings()) {
+                return 0;
+            }
+        }
+        if (quitRequested) {
+            break;
+        }
+    }
+
+    DeleteScene();
+    DestroyDisplay();
+    return static_cast<int>(msg.wParam);
+}
