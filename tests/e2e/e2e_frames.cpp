@@ -1,0 +1,177 @@
+// What the running program draws, read back from the screenshots it writes with F12.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "bmp_reader.h"
+#include "program_runner.h"
+#include "x_display.h"
+
+namespace {
+
+constexpr const char windowed800[] = "fullscreen=n\nwidth=800\nheight=600\n";
+
+bool IsBlack(Rgb p) { return p.r < 16 && p.g < 16 && p.b < 16; }
+bool IsWhite(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+
+// The sphere's silhouette on an 800 x 600 picture: the unit sphere 3 units away under a 45 degree
+// vertical field of view covers a radius of about 256 pixels around the centre.
+constexpr double sphereRadius = 256.0;
+
+class ProgramFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Open());
+        dir = MakeWorkDir(windowed800);
+        program = std::make_unique<ProgramRun>(dir);
+        window = x.WaitForWindow("Lumaveth", 30);
+        ASSERT_NE(window, 0u) << ReadFile(program->Output());
+        SleepSeconds(1.0);
+        client = x.Geometry(window);
+        x.Focus(window);
+    }
+    void TearDown() override {
+        program.reset();
+        RemoveWorkDir(dir);
+    }
+    void Quit() {
+        HoldKey("Escape");
+        EXPECT_EQ(program->WaitForExit(20), 0) << ReadFile(program->Output());
+    }
+    Picture Shot(const std::string& name) {
+        Picture picture;
+        EXPECT_TRUE(ReadBmp(dir + "/" + name, picture)) << name;
+        return picture;
+    }
+    // Share of black pixels in the inner part of the sphere's disc.
+    double BlackShareInsideSphere(const Picture& p) {
+        int cx = client.x + client.width / 2, cy = client.y + client.height / 2;
+        int black = 0, total = 0;
+        for (int y = cy - 150; y <= cy + 150; y += 2) {
+            for (int x = cx - 150; x <= cx + 150; x += 2) {
+                if (std::hypot(x - cx, y - cy) > 150) continue;
+                ++total;
+                black += IsBlack(p.At(x, y));
+            }
+        }
+        return total ? static_cast<double>(black) / total : 1.0;
+    }
+
+    XSession x;
+    std::string dir;
+    std::unique_ptr<ProgramRun> program;
+    Window window = 0;
+    ScreenRect client;
+};
+
+TEST_F(ProgramFrames, F12HeldWritesConsecutiveScreenshotsOfTheDesktopShowingTheSphere) {
+    HoldKey("F12", 0.25);
+    SleepSeconds(0.3);
+    Quit();
+    std::vector<std::string> files = ScreenshotFiles(dir);
+    ASSERT_GE(files.size(), 2u) << "one file for every frame drawn while F12 is down";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "screen%03zu.bmp", i);
+        EXPECT_EQ(files[i], expected);
+    }
+    ScreenRect screen = x.ScreenSize();
+    for (const std::string& name : files) {
+        Picture p = Shot(name);
+        ASSERT_EQ(p.width, screen.width) << "windowed screenshots hold the whole desktop";
+        ASSERT_EQ(p.height, screen.height);
+        int cx = client.x + client.width / 2, cy = client.y + client.height / 2;
+        // Textured pixels where the sphere is: not black and not all the same colour.
+        int textured = 0, minSum = 765, maxSum = 0;
+        for (int y = cy - 60; y <= cy + 60; y += 6) {
+            for (int x = cx - 60; x <= cx + 60; x += 6) {
+                Rgb c = p.At(x, y);
+                textured += !IsBlack(c);
+                int sum = c.r + c.g + c.b;
+                minSum = std::min(minSum, sum);
+                maxSum = std::max(maxSum, sum);
+            }
+        }
+        EXPECT_GT(textured, 400) << name;
+        EXPECT_GT(maxSum - minSum, 60) << name << ": the Earth map has land and sea";
+        // Black around it: the client area's corners outside the sphere.
+        for (auto [x, y] : {std::pair{client.x + 30, client.y + client.height - 30},
+                            std::pair{client.x + client.width - 30, client.y + client.height - 30},
+                            std::pair{client.x + client.width - 30, client.y + 40}}) {
+            EXPECT_TRUE(IsBlack(p.At(x, y))) << name << " at " << x << "," << y;
+        }
+        // White text at the top-left: the frame rate.
+        int white = 0;
+        for (int y = client.y; y < client.y + 22; ++y)
+            for (int x = client.x; x < client.x + 60; ++x) white += IsWhite(p.At(x, y));
+        EXPECT_GT(white, 10) << name << ": the frame rate is printed at the top-left";
+    }
+}
+
+TEST_F(ProgramFrames, PHeldShowsTheSphereAsAWireframe) {
+    KeyDown("P");
+    SleepSeconds(0.3);
+    HoldKey("F12", 0.05);
+    SleepSeconds(0.1);
+    KeyUp("P");
+    SleepSeconds(0.4);
+    std::size_t wireframeShots = ScreenshotFiles(dir).size();
+    HoldKey("F12", 0.05);
+    SleepSeconds(0.2);
+    Quit();
+    std::vector<std::string> files = ScreenshotFiles(dir);
+    ASSERT_GE(wireframeShots, 1u);
+    ASSERT_GT(files.size(), wireframeShots);
+    double wire = BlackShareInsideSphere(Shot(files.front()));
+    double solid = BlackShareInsideSphere(Shot(files.back()));
+    EXPECT_GT(wire, 0.3) << "a wireframe leaves most of the disc black";
+    EXPECT_LT(solid, 0.1) << "a solid sphere covers its disc";
+}
+
+// Horizontal offset d that best maps the equator band of a onto b (b(x + d) ~ a(x)).
+int BestShift(const Picture& a, const Picture& b, int cx, int cy, int range) {
+    long best = -1;
+    int bestShift = 0;
+    for (int d = -range; d <= range; ++d) {
+        long sum = 0;
+        for (int y = cy - 20; y <= cy + 20; y += 2) {
+            for (int x = cx - 60; x <= cx + 60; ++x) {
+                Rgb p = a.At(x, y), q = b.At(x + d, y);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            }
+        }
+        if (best < 0 || sum < best) {
+            best = sum;
+            bestShift = d;
+        }
+    }
+    return bestShift;
+}
+
+TEST_F(ProgramFrames, TheSurfaceMovesRightToLeftAtNinetyDegreesPerSecond) {
+    auto first = std::chrono::steady_clock::now();
+    HoldKey("F12", 0.03);
+    std::size_t firstCount = ScreenshotFiles(dir).size();
+    SleepSeconds(0.15);
+    auto second = std::chrono::steady_clock::now();
+    HoldKey("F12", 0.03);
+    SleepSeconds(0.2);
+    Quit();
+    std::vector<std::string> files = ScreenshotFiles(dir);
+    ASSERT_GE(firstCount, 1u);
+    ASSERT_GT(files.size(), firstCount);
+    double seconds = std::chrono::duration<double>(second - first).count();
+    Picture a = Shot(files.front()), b = Shot(files[firstCount]);
+    int cx = client.x + client.width / 2, cy = client.y + client.height / 2;
+    int shift = BestShift(a, b, cx, cy, 180);
+    // Near the centre a turn by t radians moves the surface by about f * t / 2 pixels, with the
+    // focal length f = 300 / tan(22.5 degrees) and the sphere's front 2 units away.
+    double expected = 300.0 / std::tan(M_PI / 8) * (seconds * M_PI / 2) / 2;
+    EXPECT_LT(shift, 0) << "the surface moves from right to left";
+    EXPECT_NEAR(-shift, expected, expected * 0.5) << "after " << seconds << " s";
+}
+
+}  // namespace

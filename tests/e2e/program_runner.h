@@ -1,0 +1,40 @@
+// Starts the real program in a working directory of its own and waits for its end.
+#ifndef LUMAVETH_TESTS_E2E_PROGRAM_RUNNER_H
+#define LUMAVETH_TESTS_E2E_PROGRAM_RUNNER_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A fresh temporary directory holding data/init.txt (when initText is not null) and a copy of
+// data/Earth.JPG (when withTexture). Removed by RemoveWorkDir.
+std::string MakeWorkDir(const char* initText, bool withTexture = true);
+void RemoveWorkDir(const std::string& dir);
+
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::string& workDir);
+    ~ProgramRun();  // kills the program if it still runs
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Running();
+    // The exit code, or -1 when the program did not end within timeoutSeconds (it is then killed),
+    // or 128 + signal when a signal ended it.
+    int WaitForExit(double timeoutSeconds);
+    const std::string& Output() const { return outputPath; }
+
+private:
+    pid_t pid = -1;
+    int exitCode = -1;
+    std::string outputPath;
+};
+
+// Screenshot files screenNNN.bmp in dir, sorted by name.
+std::vector<std::string> ScreenshotFiles(const std::string& dir);
+
+std::string ReadFile(const std::string& path);
+void SleepSeconds(double seconds);
+
+#endif

@@ -1,0 +1,47 @@
+// The virtual X display as a person at it sees and uses it: windows found by title, their
+// geometry, keys held and released with xdotool, the close button.
+#ifndef LUMAVETH_TESTS_E2E_X_DISPLAY_H
+#define LUMAVETH_TESTS_E2E_X_DISPLAY_H
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool Open() const { return display != nullptr; }
+    // A mapped window whose title (_NET_WM_NAME or WM_NAME) is exactly title; 0 after the timeout.
+    Window WaitForWindow(const std::string& title, double timeoutSeconds);
+    bool WaitForWindowGone(const std::string& title, double timeoutSeconds);
+    // The window's client area in root coordinates.
+    ScreenRect Geometry(Window window);
+    ScreenRect ScreenSize();
+    // The window manager's close button: a WM_DELETE_WINDOW message.
+    void Close(Window window);
+    void Focus(Window window);
+
+private:
+    Window Find(Window parent, const std::string& title, int depth);
+    std::string Title(Window window);
+    Display* display = nullptr;
+};
+
+// xdotool keydown, a pause, keyup: a key held as a person holds it (the program looks at its keys
+// once per frame).
+void HoldKey(const char* keyName, double seconds = 0.08);
+void KeyDown(const char* keyName);
+void KeyUp(const char* keyName);
+
+#endif
