@@ -1,0 +1,156 @@
+// The BMP layout, the conversion into bottom-up BGR rows, the next-free-name search and the file
+// writer, apart from any device.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/screenshot.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::uint32_t Read32(const std::uint8_t* at) {
+    return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+TEST(BmpLayout, RowsArePaddedToFourBytes) {
+    struct Size {
+        int width;
+        std::size_t row;
+    };
+    const Size sizes[] = {{0, 0}, {1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {800, 2400}, {1023, 3072}};
+    for (const Size& size : sizes) EXPECT_EQ(BmpRowSize(size.width), size.row) << "width " << size.width;
+    EXPECT_EQ(BmpImageSize(800, 600), 1440000u);
+    EXPECT_EQ(BmpImageSize(5, 2), 32u);
+}
+
+TEST(BmpLayout, HeadersFor800x600) {
+    std::uint8_t headers[bmpHeaderSize];
+    WriteBmpHeaders(headers, 800, 600);
+    EXPECT_EQ(Read32(headers + 2), 54u + 1440000u);
+    EXPECT_EQ(Read32(headers + 18), 800u);
+    EXPECT_EQ(Read32(headers + 22), 600u);
+    EXPECT_EQ(Read32(headers + 34), 1440000u);
+}
+
+TEST(BmpLayout, EveryHeaderByteFor5x2) {
+    std::uint8_t headers[bmpHeaderSize];
+    std::memset(headers, 0xCD, sizeof headers);
+    WriteBmpHeaders(headers, 5, 2);
+    const std::uint8_t expected[bmpHeaderSize] = {
+        'B', 'M', 86, 0, 0, 0,        // bfType, bfSize
+        0,   0,   0,  0,              // bfReserved1, bfReserved2
+        54,  0,   0,  0,              // bfOffBits
+        40,  0,   0,  0,              // biSize
+        5,   0,   0,  0,              // biWidth
+        2,   0,   0,  0,              // biHeight: bottom-up
+        1,   0,   24, 0,              // biPlanes, biBitCount
+        0,   0,   0,  0,              // biCompression BI_RGB
+        32,  0,   0,  0,              // biSizeImage
+        0,   0,   0,  0, 0, 0, 0, 0,  // biXPelsPerMeter, biYPelsPerMeter
+        0,   0,   0,  0, 0, 0, 0, 0,  // biClrUsed, biClrImportant
+    };
+    for (std::size_t i = 0; i < bmpHeaderSize; ++i) EXPECT_EQ(headers[i], expected[i]) << "byte " << i;
+}
+
+// A 5 x 2 A8R8G8B8 picture, rows 24 bytes apart (4 bytes beyond the pixels), each pixel's bytes
+// blue, green, red, alpha numbered after its row and column.
+std::vector<std::uint8_t> Picture5x2() {
+    std::vector<std::uint8_t> source(2 * 24, 0xEE);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            std::uint8_t* pixel = &source[y * 24 + 4 * x];
+            pixel[0] = static_cast<std::uint8_t>(0x10 * y + x);         // blue
+            pixel[1] = static_cast<std::uint8_t>(0x40 + 0x10 * y + x);  // green
+            pixel[2] = static_cast<std::uint8_t>(0x80 + 0x10 * y + x);  // red
+            pixel[3] = 0xFF;                                            // alpha, dropped
+        }
+    }
+    return source;
+}
+
+// What the picture becomes: the bottom row first, blue, green, red, one zero byte per row.
+std::vector<std::uint8_t> Rows5x2() {
+    std::vector<std::uint8_t> rows;
+    for (int y = 1; y >= 0; --y) {
+        for (int x = 0; x < 5; ++x) {
+            rows.push_back(static_cast<std::uint8_t>(0x10 * y + x));
+            rows.push_back(static_cast<std::uint8_t>(0x40 + 0x10 * y + x));
+            rows.push_back(static_cast<std::uint8_t>(0x80 + 0x10 * y + x));
+        }
+        rows.push_back(0);
+    }
+    return rows;
+}
+
+TEST(BmpLayout, ConversionIsBottomUpBgrWithZeroPadding) {
+    const std::vector<std::uint8_t> source = Picture5x2();
+    std::vector<std::uint8_t> image(32, 0xCD);
+    ConvertToBmpRows(source.data(), 24, 5, 2, image.data());
+    EXPECT_EQ(image, Rows5x2());
+}
+
+class ScreenshotFiles : public InTempDir {};
+
+TEST_F(ScreenshotFiles, NameSearchTakesTheFirstGap) {
+    char name[14];
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen000.bmp");
+
+    Touch("screen000.bmp");
+    Touch("screen002.bmp");
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen001.bmp");
+
+    Touch("screen001.bmp");
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen003.bmp");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"screen000.bmp", "screen001.bmp", "screen002.bmp"}))
+        << "the search creates nothing";
+}
+
+TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {
+    char name[16];
+    for (int k = 0; k <= 998; ++k) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", k);
+        Touch(name);
+    }
+    const int descriptors = OpenDescriptors();
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen998.bmp");
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "every probed file is closed again";
+
+    const std::vector<std::uint8_t> image = Rows5x2();
+    ASSERT_TRUE(WriteBmpFile(name, 5, 2, image.data()));
+    EXPECT_EQ(ReadAll("screen998.bmp").size(), 86u);
+    EXPECT_FALSE(std::filesystem::exists("screen999.bmp"));
+    EXPECT_EQ(Entries().size(), 999u);
+}
+
+TEST_F(ScreenshotFiles, WrittenFileIsHeadersThenRows) {
+    const std::vector<std::uint8_t> image = Rows5x2();
+    ASSERT_TRUE(WriteBmpFile("screen000.bmp", 5, 2, image.data()));
+    std::vector<std::uint8_t> expected(bmpHeaderSize);
+    WriteBmpHeaders(expected.data(), 5, 2);
+    expected.insert(expected.end(), image.begin(), image.end());
+    EXPECT_EQ(ReadAll("screen000.bmp"), expected);
+}
+
+TEST_F(ScreenshotFiles, UnwritableNameWritesNothing) {
+    const std::vector<std::uint8_t> image = Rows5x2();
+    std::filesystem::create_directory("screen000.bmp");
+    const int descriptors = OpenDescriptors();
+    EXPECT_FALSE(WriteBmpFile("screen000.bmp", 5, 2, image.data())) << "a directory of that name";
+    EXPECT_FALSE(WriteBmpFile("missing/screen000.bmp", 5, 2, image.data())) << "a missing parent";
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
+    EXPECT_TRUE(std::filesystem::is_directory("screen000.bmp"));
+    EXPECT_TRUE(std::filesystem::is_empty("screen000.bmp"));
+}
+
+}  // namespace
