@@ -1,0 +1,44 @@
+// The device states the font draws with, and the caller's states it puts back afterwards.
+//
+// Apply reads back each state the font uses (GetRenderState, GetTextureStageState, GetTexture,
+// GetVertexShader, GetStreamSource) and sets the font's own where it differs: alpha blending
+// SRCALPHA / INVSRCALPHA, no alpha test, no depth test or depth writes, no culling, solid fill
+// (text stays solid while the scene is drawn as a wireframe), no lighting, stage 0 colour and alpha
+// MODULATE(texture, diffuse) with point filtering, no mipmaps and clamped addressing, the glyph
+// texture and the pre-transformed vertex format. Restore puts back exactly what Apply changed, and
+// always stream 0, which DrawPrimitiveUP leaves unset.
+#ifndef LUMAVETH_PLATFORM_D3DX_FONT_DEVICE_STATE_H
+#define LUMAVETH_PLATFORM_D3DX_FONT_DEVICE_STATE_H
+
+#include <d3d8.h>
+
+// Position already in pixels (x, y, z, 1/w), colour, texture coordinates: 28 bytes.
+constexpr DWORD kFontVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+class FontDeviceState {
+public:
+    static constexpr int kRenderStateCount = 9;
+    static constexpr int kStageStateCount = 12;
+
+    FontDeviceState() = default;
+    FontDeviceState(const FontDeviceState&) = delete;
+    FontDeviceState& operator=(const FontDeviceState&) = delete;
+
+    void Apply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture);
+    void Restore(IDirect3DDevice8* device);
+
+private:
+    struct Saved {
+        DWORD value = 0;
+        bool changed = false;
+    };
+    Saved renderStates[kRenderStateCount];
+    Saved stageStates[kStageStateCount];
+    Saved vertexShader;
+    IDirect3DBaseTexture8* texture = nullptr;  // references the Get calls handed out
+    bool textureChanged = false;
+    IDirect3DVertexBuffer8* streamData = nullptr;
+    UINT streamStride = 0;
+};
+
+#endif

@@ -1,0 +1,37 @@
+// The glyphs of one D3DX font, rasterised once with FreeType: anti-aliased coverage of every 8-bit
+// ANSI character packed into one atlas, and the metrics that place each glyph on a line.
+#ifndef LUMAVETH_PLATFORM_D3DX_FONT_GLYPHS_H
+#define LUMAVETH_PLATFORM_D3DX_FONT_GLYPHS_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct FontGlyph {
+    int atlasX = 0;  // top-left texel of the glyph's coverage in the atlas
+    int atlasY = 0;
+    int width = 0;  // coverage size in pixels; 0 for blank glyphs such as the space
+    int height = 0;
+    int left = 0;     // pixels from the pen position to the coverage's left column
+    int top = 0;      // pixels from the baseline up to the coverage's top row
+    int advance = 0;  // whole pixels the pen moves on
+};
+
+struct FontGlyphs {
+    int cellHeight = 0;  // line height: ascent + descent, internal leading included, as GDI's tmHeight
+    int ascent = 0;      // cell top to baseline, as GDI's tmAscent
+    int atlasWidth = 0;  // powers of two
+    int atlasHeight = 0;
+    FontGlyph glyphs[256];  // by 8-bit code; codes the face lacks show its missing-glyph box
+    std::string family;     // the face that was used, as fontconfig names it
+    std::string style;
+};
+
+// Finds the face for the description (the named face or its substitute, else the default sans
+// face), sizes it as GDI sizes the description's height and rasterises the glyphs. coverage
+// receives atlasWidth x atlasHeight bytes, rows top-down, 0 = empty, 255 = fully covered.
+// E_FAIL when no usable face exists, D3DERR_INVALIDCALL for a height no font can have.
+HRESULT BuildFontGlyphs(const LOGFONTA& logFont, FontGlyphs* glyphs, std::vector<unsigned char>* coverage);
+
+#endif
