@@ -106,10 +106,12 @@ void Scene::SaveScreenshot() {
     D3DDISPLAYMODE mode = {};
     device->GetDisplayMode(&mode);
     IDirect3DSurface8* surface = nullptr;
-    if (device->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface) != 0 ||
-        surface == nullptr) {
+    if (device->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface) != 0) {
+        // Some drivers hand out the surface along with a nonzero code; it is ours to release.
+        if (surface != nullptr) surface->Release();
         return;
     }
+    if (surface == nullptr) return;
     if (device->GetFrontBuffer(surface) != 0) {
         surface->Release();
         return;
