@@ -1,0 +1,106 @@
+// The recording fake's shared state: the registry of objects, the call record, failures and
+// settings. Internal to platform/d3d8/fake.
+#ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
+#define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
+
+#include "recording_device.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+// What every fake object carries besides its interface.
+struct ObjectBase {
+    explicit ObjectBase(Kind k) : kind(k) {}
+    virtual ~ObjectBase() = default;
+    virtual IUnknown* Interface() = 0;
+    Kind kind;
+    ULONG refs = 1;
+};
+
+const char* KindName(Kind kind);
+
+struct Failure {
+    std::string name;
+    bool always;    // every call of name fails
+    int remaining;  // otherwise: calls of name still to pass before the failing one
+    HRESULT hr;
+    bool leaveObject;
+};
+
+struct State {
+    std::vector<std::unique_ptr<ObjectBase>> objects;
+    std::vector<std::string> calls;
+    std::vector<DeviceCreation> deviceCreations;
+    std::vector<TransformCall> transforms;
+    std::vector<DrawUpCall> drawsUp;
+    std::vector<std::string> errors;
+    std::vector<Failure> failures;
+    D3DDISPLAYMODE adapterMode{};
+    D3DDISPLAYMODE deviceMode{};
+    std::function<D3DCOLOR(UINT, UINT)> frontBuffer;
+    D3DCAPS8 caps{};
+    std::vector<D3DFORMAT> textureFormats;
+    UINT extraPitch = 0;
+};
+
+State& TheState();
+
+// The outcome of a failure check for one call.
+struct Outcome {
+    HRESULT hr = S_OK;
+    bool leaveObject = false;
+    bool Failed() const { return hr != S_OK; }
+};
+
+// Records "name(args)" for a call on self (null for Direct3DCreate8), notes a call on a released
+// object as an error, and says whether this call is one that must fail.
+Outcome Record(const ObjectBase* self, const char* name, const std::string& args);
+
+// Adds an object to the registry and returns it.
+template <typename T>
+T* Register(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    TheState().objects.push_back(std::move(object));
+    return raw;
+}
+
+// The registered object behind an interface pointer, or null.
+ObjectBase* Find(IUnknown* object);
+template <typename T>
+T* FindAs(IUnknown* object) {
+    return dynamic_cast<T*>(Find(object));
+}
+
+ULONG AddRefOf(ObjectBase& self);
+ULONG ReleaseOf(ObjectBase& self);
+void Error(const std::string& text);
+
+// Argument text helpers.
+std::string Args();
+template <typename... Rest>
+std::string Args(const std::string& first, const Rest&... rest) {
+    std::string text = first;
+    ((text += ",", text += rest), ...);
+    return text;
+}
+std::string Num(long long value);
+std::string Hex(DWORD value);
+std::string Flt(float value);
+std::string Obj(IUnknown* object);  // the kind of a fake object, or "null"
+std::string Wnd(HWND window);
+std::string Rect(const RECT* rect);
+
+// Bytes per pixel of the formats the fake can hold; 0 for any other.
+UINT BytesPerPixel(D3DFORMAT format);
+UINT PitchFor(UINT width, D3DFORMAT format);
+
+D3DMATRIX IdentityMatrix();
+
+}  // namespace fake
+
+#endif

@@ -1,0 +1,50 @@
+// The fake IDirect3DSurface8: an image surface in system memory, filled by GetFrontBuffer.
+#include "fake_objects.h"
+
+namespace fake {
+
+FakeSurface::FakeSurface(IDirect3DDevice8* owner, UINT width, UINT height, D3DFORMAT format)
+    : ObjectBase(Kind::Surface), pixels(MakeLevel(width, height, format)), owner(owner) {}
+
+HRESULT FakeSurface::QueryInterface(REFIID, void** object) {
+    Record(this, "QueryInterface", "iid");
+    if (object) *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG FakeSurface::AddRef() { return AddRefOf(*this); }
+ULONG FakeSurface::Release() { return ReleaseOf(*this); }
+
+HRESULT FakeSurface::GetDevice(IDirect3DDevice8** device) {
+    Outcome outcome = Record(this, "GetDevice", Args());
+    if (!device) return D3DERR_INVALIDCALL;
+    *device = nullptr;
+    if (outcome.Failed()) return outcome.hr;
+    owner->AddRef();
+    *device = owner;
+    return D3D_OK;
+}
+
+HRESULT FakeSurface::GetDesc(D3DSURFACE_DESC* desc) {
+    Outcome outcome = Record(this, "GetDesc", Args());
+    if (outcome.Failed()) return outcome.hr;
+    if (!desc) return D3DERR_INVALIDCALL;
+    *desc = D3DSURFACE_DESC{
+        pixels.format, D3DRTYPE_SURFACE, 0, D3DPOOL_SYSTEMMEM, UINT(pixels.bytes.size()), D3DMULTISAMPLE_NONE,
+        pixels.width,  pixels.height};
+    return D3D_OK;
+}
+
+HRESULT FakeSurface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
+    Outcome outcome = Record(this, "LockRect", Args(Rect(rect), Num(flags)));
+    if (outcome.Failed()) return outcome.hr;
+    return LockLevel(pixels, lockedRect, rect, "surface LockRect");
+}
+
+HRESULT FakeSurface::UnlockRect() {
+    Outcome outcome = Record(this, "UnlockRect", Args());
+    if (outcome.Failed()) return outcome.hr;
+    return UnlockLevel(pixels, "surface UnlockRect");
+}
+
+}  // namespace fake
