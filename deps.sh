@@ -14,7 +14,7 @@ packages=(
   # fonts: Liberation Sans stands in for Arial; SDL's X11 dialogs draw with the core X fonts
   fonts-liberation2 fontconfig xfonts-base
   # the virtual display and the tools that drive and read it
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
 )
 
 missing=()
