@@ -1,0 +1,65 @@
+#include "platform/d3dx/mip_chain.h"
+
+namespace d3dx {
+
+UINT FullMipLevelCount(UINT width, UINT height) {
+    UINT largest = width > height ? width : height;
+    UINT levels = 0;
+    while (largest > 0) {
+        ++levels;
+        largest >>= 1;
+    }
+    return levels;
+}
+
+UINT MipLevelSize(UINT size, UINT level) {
+    if (level >= 32) return 1;
+    const UINT reduced = size >> level;
+    return reduced > 0 ? reduced : 1;
+}
+
+namespace {
+
+// Source columns [begin, end) that feed column `x` of a level `nextSize` wide made from one
+// `size` wide.
+void SourceSpan(UINT x, UINT size, UINT nextSize, UINT* begin, UINT* end) {
+    *begin = 2 * x;
+    *end = (x + 1 == nextSize) ? size : 2 * x + 2;
+}
+
+DWORD AverageBlock(const TexelImage& source, UINT x0, UINT x1, UINT y0, UINT y1) {
+    UINT a = 0, r = 0, g = 0, b = 0;
+    for (UINT y = y0; y < y1; ++y) {
+        const DWORD* row = source.Row(y);
+        for (UINT x = x0; x < x1; ++x) {
+            a += Alpha(row[x]);
+            r += Red(row[x]);
+            g += Green(row[x]);
+            b += Blue(row[x]);
+        }
+    }
+    const UINT count = (x1 - x0) * (y1 - y0);
+    const UINT half = count / 2;
+    return Argb((a + half) / count, (r + half) / count, (g + half) / count, (b + half) / count);
+}
+
+}  // namespace
+
+bool MakeNextMipLevel(const TexelImage& source, MipFilter filter, TexelImage* next) {
+    const UINT nextWidth = MipLevelSize(source.width, 1);
+    const UINT nextHeight = MipLevelSize(source.height, 1);
+    if (!next->Allocate(nextWidth, nextHeight)) return false;
+    for (UINT y = 0; y < nextHeight; ++y) {
+        UINT y0, y1;
+        SourceSpan(y, source.height, nextHeight, &y0, &y1);
+        DWORD* out = next->Row(y);
+        for (UINT x = 0; x < nextWidth; ++x) {
+            UINT x0, x1;
+            SourceSpan(x, source.width, nextWidth, &x0, &x1);
+            out[x] = filter == MipFilter::Point ? source.At(x0, y0) : AverageBlock(source, x0, x1, y0, y1);
+        }
+    }
+    return true;
+}
+
+}  // namespace d3dx

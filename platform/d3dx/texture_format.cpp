@@ -1,0 +1,158 @@
+#include "platform/d3dx/texture_format.h"
+
+#include "platform/d3dx/texture_image.h"
+
+namespace d3dx {
+
+UINT BytesPerTexel(D3DFORMAT format) {
+    switch (format) {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+            return 4;
+        case D3DFMT_R8G8B8:
+            return 3;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_A4R4G4B4:
+            return 2;
+        case D3DFMT_L8:
+        case D3DFMT_A8:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+bool FormatHasAlpha(D3DFORMAT format) {
+    return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4 ||
+           format == D3DFMT_A8;
+}
+
+namespace {
+
+bool Is16Bit(D3DFORMAT format) { return BytesPerTexel(format) == 2; }
+
+void Append(D3DFORMAT format, D3DFORMAT out[kMaxFormatCandidates], int* count) {
+    for (int i = 0; i < *count; ++i) {
+        if (out[i] == format) return;
+    }
+    if (*count < kMaxFormatCandidates) out[(*count)++] = format;
+}
+
+// Rounds an 8-bit channel to one of `bits` bits.
+inline UINT Reduce(UINT value, UINT bits) {
+    const UINT top = (1u << bits) - 1;
+    return (value * top + 127) / 255;
+}
+
+}  // namespace
+
+int FormatCandidates(D3DFORMAT requested, bool wantAlpha, D3DFORMAT out[kMaxFormatCandidates]) {
+    if (requested != D3DFMT_UNKNOWN && BytesPerTexel(requested) == 0) return 0;
+    int count = 0;
+    const bool small = Is16Bit(requested);
+    if (wantAlpha || FormatHasAlpha(requested)) {
+        if (FormatHasAlpha(requested)) Append(requested, out, &count);
+        if (small) {
+            Append(D3DFMT_A1R5G5B5, out, &count);
+            Append(D3DFMT_A4R4G4B4, out, &count);
+        }
+        Append(D3DFMT_A8R8G8B8, out, &count);
+        Append(D3DFMT_A1R5G5B5, out, &count);
+        Append(D3DFMT_A4R4G4B4, out, &count);
+    }
+    if (requested != D3DFMT_UNKNOWN && !FormatHasAlpha(requested)) Append(requested, out, &count);
+    if (small) {
+        Append(D3DFMT_R5G6B5, out, &count);
+        Append(D3DFMT_X1R5G5B5, out, &count);
+    }
+    Append(D3DFMT_X8R8G8B8, out, &count);
+    Append(D3DFMT_R5G6B5, out, &count);
+    Append(D3DFMT_X1R5G5B5, out, &count);
+    Append(D3DFMT_A8R8G8B8, out, &count);
+    Append(D3DFMT_A1R5G5B5, out, &count);
+    Append(D3DFMT_A4R4G4B4, out, &count);
+    return count;
+}
+
+void WriteTexelRow(const DWORD* texels, UINT count, D3DFORMAT format, BYTE* out) {
+    for (UINT i = 0; i < count; ++i) {
+        const DWORD c = texels[i];
+        const UINT a = Alpha(c), r = Red(c), g = Green(c), b = Blue(c);
+        WORD word = 0;
+        switch (format) {
+            case D3DFMT_A8R8G8B8:
+            case D3DFMT_X8R8G8B8: {
+                const DWORD value = format == D3DFMT_X8R8G8B8 ? (c | 0xFF000000u) : c;
+                out[0] = static_cast<BYTE>(value);
+                out[1] = static_cast<BYTE>(value >> 8);
+                out[2] = static_cast<BYTE>(value >> 16);
+                out[3] = static_cast<BYTE>(value >> 24);
+                out += 4;
+                continue;
+            }
+            case D3DFMT_R8G8B8:
+                out[0] = static_cast<BYTE>(b);
+                out[1] = static_cast<BYTE>(g);
+                out[2] = static_cast<BYTE>(r);
+                out += 3;
+                continue;
+            case D3DFMT_L8:
+                *out++ = static_cast<BYTE>((r * 299 + g * 587 + b * 114 + 500) / 1000);
+                continue;
+            case D3DFMT_A8:
+                *out++ = static_cast<BYTE>(a);
+                continue;
+            case D3DFMT_R5G6B5:
+                word = static_cast<WORD>(Reduce(r, 5) << 11 | Reduce(g, 6) << 5 | Reduce(b, 5));
+                break;
+            case D3DFMT_X1R5G5B5:
+                word = static_cast<WORD>(0x8000 | Reduce(r, 5) << 10 | Reduce(g, 5) << 5 | Reduce(b, 5));
+                break;
+            case D3DFMT_A1R5G5B5:
+                word = static_cast<WORD>((a >= 128 ? 0x8000 : 0) | Reduce(r, 5) << 10 | Reduce(g, 5) << 5 |
+                                         Reduce(b, 5));
+                break;
+            case D3DFMT_A4R4G4B4:
+                word = static_cast<WORD>(Reduce(a, 4) << 12 | Reduce(r, 4) << 8 | Reduce(g, 4) << 4 |
+                                         Reduce(b, 4));
+                break;
+            default:
+                return;
+        }
+        out[0] = static_cast<BYTE>(word);
+        out[1] = static_cast<BYTE>(word >> 8);
+        out += 2;
+    }
+}
+
+HRESULT ChooseTextureFormat(IDirect3DDevice8* device, const D3DCAPS8& caps, D3DFORMAT requested,
+                            bool wantAlpha, DWORD usage, D3DFORMAT* chosen) {
+    D3DFORMAT candidates[kMaxFormatCandidates];
+    const int count = FormatCandidates(requested, wantAlpha, candidates);
+    if (count == 0) return E_NOTIMPL;
+
+    IDirect3D8* direct3d = nullptr;
+    HRESULT hr = device->GetDirect3D(&direct3d);
+    if (FAILED(hr)) return hr;
+    if (!direct3d) return D3DERR_INVALIDCALL;
+    // Texture formats are checked against the format of the display the device runs on.
+    D3DDISPLAYMODE mode{};
+    const D3DFORMAT adapterFormat = SUCCEEDED(device->GetDisplayMode(&mode)) && mode.Format != D3DFMT_UNKNOWN
+                                        ? mode.Format
+                                        : D3DFMT_X8R8G8B8;
+    hr = D3DERR_NOTAVAILABLE;
+    for (int i = 0; i < count; ++i) {
+        if (SUCCEEDED(direct3d->CheckDeviceFormat(caps.AdapterOrdinal, caps.DeviceType, adapterFormat, usage,
+                                                  D3DRTYPE_TEXTURE, candidates[i]))) {
+            *chosen = candidates[i];
+            hr = D3D_OK;
+            break;
+        }
+    }
+    direct3d->Release();
+    return hr;
+}
+
+}  // namespace d3dx
