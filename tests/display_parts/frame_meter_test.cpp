@@ -132,6 +132,20 @@ TEST_F(FrameMeter, ExactlyFourHundredthsCountsAsFast) {
     EXPECT_EQ(meter.windowFrames, 0.0f);
 }
 
+TEST_F(FrameMeter, WindowClosesOnlyPastTwoTenths) {
+    // Ticks of 2^-26 s add up without rounding: 0.2f is 13421773 of them, 0.04f is 2684354.5.
+    headless::SetPerformanceCounter(true, std::int64_t{1} << 26);
+    FrameTimer timer;
+    for (int frame = 0; frame < 5; ++frame) CounterFrame(timer, 2684354);
+    CounterFrame(timer, 3);
+    ASSERT_EQ(meter.windowSeconds, 0.2f);
+    EXPECT_EQ(meter.windowFrames, 6.0f);
+    EXPECT_EQ(meter.displayedFps, 0.0f);
+    CounterFrame(timer, 1);
+    EXPECT_NEAR(meter.displayedFps, 35.0f, 1e-4f);
+    EXPECT_EQ(meter.windowFrames, 0.0f);
+}
+
 TEST_F(FrameMeter, FortyMillisecondsWithoutACounterIsSlow) {
     headless::SetPerformanceCounter(false);
     headless::SetMilliseconds(1000);
