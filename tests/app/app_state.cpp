@@ -1,0 +1,22 @@
+#include "tests/app/app_state.h"
+
+#include <cstring>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/window_proc.h"
+#include "platform/win32/headless_host.h"
+
+void ResetAppState() {
+    Settings = SettingsValues{};
+    useEnglish = 1;
+    std::memset(keyDown, 0, sizeof(keyDown));
+    windowActive = 1;
+}
+
+void AppStateTest::SetUp() {
+    headless::Install();
+    ResetAppState();
+}
+
+void AppStateTest::TearDown() { ResetAppState(); }

@@ -1,0 +1,365 @@
+// WinMain against the headless host and the recording device, driven by scripted input at given
+// passes of its loop: the exit codes, Esc, F4 and its rebuilds, the fullscreen question, no frames
+// while minimised, and the projection following the window's size.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/window_proc.h"
+#include "display/display.h"
+#include "platform/win32/headless_host.h"
+#include "recording_device.h"
+#include "tests/app/app_state.h"
+
+namespace {
+
+// The loop polls without end; a script that never quits is cut off here and fails its test.
+constexpr int passLimit = 2000;
+
+class MainLoopTest : public AppStateTest {
+protected:
+    void SetUp() override {
+        AppStateTest::SetUp();
+        fake::Reset();
+        sceneFailed = 0;
+        std::remove("data/init.txt");
+        FILE* texture = std::fopen("data/Earth.JPG", "rb");
+        ASSERT_NE(texture, nullptr) << "the test runs in its fixture directory";
+        std::fclose(texture);
+    }
+    void TearDown() override {
+        headless::OnIdle(nullptr);
+        std::remove("data/init.txt");
+        fake::Reset();
+        AppStateTest::TearDown();
+    }
+
+    void WriteSettings(const std::string& contents) {
+        FILE* file = std::fopen("data/init.txt", "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+    }
+
+    // Runs the program; at each pass listed in script, its action queues input before the pass.
+    int Run(std::map<int, std::function<void()>> script) {
+        headless::OnIdle([this, script = std::move(script)](int pass) {
+            if (auto action = script.find(pass); action != script.end()) {
+                action->second();
+            }
+            if (pass == passLimit) {
+                timedOut = true;
+                headless::CloseButton();
+            }
+        });
+        char commandLine[] = "";
+        const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, 10);
+        headless::OnIdle(nullptr);
+        EXPECT_FALSE(timedOut) << "the loop did not end";
+        return code;
+    }
+
+    // Whatever the program built is gone again.
+    void ExpectAllReleased() {
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_EQ(device, nullptr);
+        EXPECT_EQ(direct3d, nullptr);
+        EXPECT_EQ(mainWindow, nullptr);
+        EXPECT_EQ(fake::LiveObjects(), 0);
+        EXPECT_TRUE(headless::Windows().empty());
+        EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
+    }
+
+    // Windowed flags of the devices that were created, in order.
+    static std::vector<BOOL> DeviceModes() {
+        std::vector<BOOL> modes;
+        for (const fake::DeviceCreation& creation : fake::DeviceCreations()) {
+            if (SUCCEEDED(creation.result)) {
+                modes.push_back(creation.parameters.Windowed);
+            }
+        }
+        return modes;
+    }
+
+    static std::function<void()> Press(int key) {
+        return [key] { headless::PressKey(key); };
+    }
+    static std::function<void()> Release(int key) {
+        return [key] { headless::ReleaseKey(key); };
+    }
+
+    bool timedOut = false;
+};
+
+using Modes = std::vector<BOOL>;
+
+// Esc ends the loop after its pass; the exit code is the wParam of the last message removed, here
+// the Esc key's own message.
+TEST_F(MainLoopTest, EscEndsWithTheLastMessagesCode) {
+    WriteSettings("fullscreen=n\n");
+    EXPECT_EQ(Run({{3, Press(VK_ESCAPE)}}), VK_ESCAPE);
+    EXPECT_EQ(DeviceModes(), (Modes{TRUE}));
+    EXPECT_GT(fake::CountCalls("Present"), 0);
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+    ExpectAllReleased();
+}
+
+TEST_F(MainLoopTest, CloseButtonGivesZero) {
+    WriteSettings("fullscreen=n\n");
+    EXPECT_EQ(Run({{2, Press('H')}, {4, [] { headless::CloseButton(); }}}), 0);
+    ExpectAllReleased();
+}
+
+// Alt+F4 closes the window through the default processing; it is no F4 command.
+TEST_F(MainLoopTest, AltF4ClosesWithoutSwitching) {
+    WriteSettings("fullscreen=n\n");
+    EXPECT_EQ(Run({{2, [] { headless::PressSysKey(VK_F4); }}}), 0);
+    EXPECT_EQ(DeviceModes(), (Modes{TRUE}));
+    ExpectAllReleased();
+}
+
+TEST_F(MainLoopTest, F4TwiceReturnsToTheFirstMode) {
+    WriteSettings("fullscreen=n\n");
+    const int code = Run({{2, Press(VK_F4)},
+                          {4, Release(VK_F4)},
+                          {6, Press(VK_F4)},
+                          {8, Release(VK_F4)},
+                          {10, Press(VK_ESCAPE)}});
+    EXPECT_EQ(code, VK_ESCAPE);
+    EXPECT_EQ(DeviceModes(), (Modes{TRUE, FALSE, TRUE}));
+    EXPECT_EQ(Settings.fullscreen, 0);
+    EXPECT_EQ(keyDown[VK_F4], 0);
+    // Each display had a scene of its own that was drawn.
+    EXPECT_EQ(fake::CreatedObjects(fake::Kind::Device), 3);
+    EXPECT_EQ(fake::CreatedObjects(fake::Kind::Direct3D), 3);
+    ExpectAllReleased();
+}
+
+TEST_F(MainLoopTest, FullscreenStartSwitchesToWindowed) {
+    WriteSettings("fullscreen=y\nwidth=640\nheight=480\ncolorbit=32\n");
+    Run({{2, Press(VK_F4)}, {3, Release(VK_F4)}, {5, Press(VK_ESCAPE)}});
+    EXPECT_EQ(DeviceModes(), (Modes{FALSE, TRUE}));
+    const auto& creations = fake::DeviceCreations();
+    ASSERT_FALSE(creations.empty());
+    // The rebuild keeps width, height and colour depth.
+    EXPECT_EQ(creations.front().parameters.BackBufferWidth, 640u);
+    EXPECT_EQ(creations.back().parameters.AutoDepthStencilFormat, D3DFMT_D24X8);
+    ExpectAllReleased();
+}
+
+// Key-down messages drained before the same pass give one switch; a later repeat of the held key
+// gives one more.
+TEST_F(MainLoopTest, SeveralF4DownsInOnePassGiveOneSwitch) {
+    WriteSettings("fullscreen=n\n");
+    Run({{2,
+          [] {
+              headless::PressKey(VK_F4);
+              headless::PressKey(VK_F4);
+              headless::PressKey(VK_F4);
+          }},
+         {5, Press(VK_F4)},
+         {7, Release(VK_F4)},
+         {9, Press(VK_ESCAPE)}});
+    EXPECT_EQ(DeviceModes(), (Modes{TRUE, FALSE, TRUE}));
+    ExpectAllReleased();
+}
+
+// Esc and F4 in the same pass: the display is rebuilt first, then the loop ends and tears it down.
+TEST_F(MainLoopTest, EscAndF4InOnePassRebuildThenEnd) {
+    WriteSettings("fullscreen=n\n");
+    const int code = Run({{2, [] {
+                               headless::PressKey(VK_F4);
+                               headless::PressKey(VK_ESCAPE);
+                           }}});
+    EXPECT_EQ(code, VK_ESCAPE);
+    EXPECT_EQ(DeviceModes(), (Modes{TRUE, FALSE}));
+    EXPECT_EQ(fake::CallsNamed("Release").back(), "Release(direct3d)");
+    ExpectAllReleased();
+}
+
+// A rebuild that fails ends the program with 0 once its message has been shown.
+TEST_F(MainLoopTest, FailingRebuildReturnsZeroAfterItsMessage) {
+    WriteSettings("fullscreen=n\n");
+    const int code = Run({{2,
+                           [] {
+                               fake::FailAllCalls("CreateDevice");
+                               headless::PressKey(VK_F4);
+                           }},
+                          {20, Press(VK_ESCAPE)}});
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, "Couldn't create Direct3D device interface.");
+    EXPECT_EQ(headless::MessageBoxes()[0].owner, nullptr);
+    EXPECT_EQ(DeviceModes(), (Modes{TRUE}));
+    ExpectAllReleased();
+}
+
+// Ctrl+L while frames are drawn switches the language of every later box, also of a failing
+// rebuild's.
+TEST_F(MainLoopTest, RebuildFailureAfterCtrlLIsSlovak) {
+    WriteSettings("fullscreen=n\n");
+    const int code = Run({{2,
+                           [] {
+                               headless::PressKey(VK_CONTROL);
+                               headless::PressKey('L');
+                           }},
+                          {4,
+                           [] {
+                               headless::ReleaseKey('L');
+                               headless::ReleaseKey(VK_CONTROL);
+                           }},
+                          {6,
+                           [] {
+                               fake::FailAllCalls("CreateDevice");
+                               headless::PressKey(VK_F4);
+                           }},
+                          {20, Press(VK_ESCAPE)}});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(useEnglish, 0);
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, GetMessageEntry(MessageKey::CreateDeviceFailed).slovakText);
+    EXPECT_EQ(headless::MessageBoxes()[0].caption, "ERROR");
+    EXPECT_EQ(headless::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
+    ExpectAllReleased();
+}
+
+TEST_F(MainLoopTest, FailingStartReturnsZero) {
+    WriteSettings("fullscreen=n\n");
+    fake::FailCall("Direct3DCreate8");
+    EXPECT_EQ(Run({{2, Press(VK_ESCAPE)}}), 0);
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(fake::CountCalls("BeginScene"), 0);
+    ExpectAllReleased();
+}
+
+struct QuestionCase {
+    const char* name;
+    const char* settings;  // null: no settings file
+    int answer;
+    const char* text;  // the question, null when none is asked
+    const char* caption;
+    BOOL windowed;
+};
+
+const QuestionCase questionCases[] = {
+    {"MissingFileAnswerNo", nullptr, IDNO, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+     TRUE},
+    {"MissingFileAnswerYes", nullptr, IDYES, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+     FALSE},
+    {"SlovakMaybeAnswerYes", "language=1\nfullscreen=m\n", IDYES, "Cela obrazovka?",
+     "Nastavenie obrazovky (pocas behu pomocou F4)", FALSE},
+    {"SlovakMaybeAnswerNo", "language=1\nfullscreen=m\n", IDNO, "Cela obrazovka?",
+     "Nastavenie obrazovky (pocas behu pomocou F4)", TRUE},
+    // Yes keeps the mode the file held.
+    {"MaybeThenNoAnswerYes", "fullscreen=m\nfullscreen=n\n", IDYES,
+     "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", TRUE},
+    {"NoQuestionWindowed", "fullscreen=n\n", IDYES, nullptr, nullptr, TRUE},
+    {"NoQuestionFullscreen", "fullscreen=y\n", IDNO, nullptr, nullptr, FALSE},
+};
+
+TEST_F(MainLoopTest, FullscreenQuestion) {
+    for (const QuestionCase& c : questionCases) {
+        SCOPED_TRACE(c.name);
+        headless::Install();
+        ResetAppState();
+        fake::Reset();
+        std::remove("data/init.txt");
+        if (c.settings != nullptr) {
+            WriteSettings(c.settings);
+        }
+        headless::AnswerNextMessageBox(c.answer);
+        Run({{2, Press(VK_ESCAPE)}});
+        const auto& boxes = headless::MessageBoxes();
+        if (c.text == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].owner, nullptr);
+            EXPECT_EQ(boxes[0].text, c.text);
+            EXPECT_EQ(boxes[0].caption, c.caption);
+            EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        }
+        EXPECT_EQ(DeviceModes(), (Modes{c.windowed}));
+        ExpectAllReleased();
+    }
+}
+
+// No frame is drawn while the window is minimised, but Esc is still looked at in those passes.
+TEST_F(MainLoopTest, NoFramesWhileMinimised) {
+    WriteSettings("fullscreen=n\n");
+    int scenesBeforeMinimise = 0;
+    int scenesWhileMinimised = -1;
+    const int code = Run({{2, [] { headless::Minimize(); }},
+                          {3,
+                           [&] {
+                               scenesBeforeMinimise = fake::CountCalls("BeginScene");
+                               fake::ClearCalls();
+                           }},
+                          {8, [] { headless::Restore(); }},
+                          {9, [&] { scenesWhileMinimised = fake::CountCalls("BeginScene"); }},
+                          {12, [] { headless::Minimize(); }},
+                          {15, Press(VK_ESCAPE)}});
+    EXPECT_EQ(code, VK_ESCAPE);
+    EXPECT_GT(scenesBeforeMinimise, 0);
+    EXPECT_EQ(scenesWhileMinimised, 0);
+    EXPECT_GT(fake::CountCalls("BeginScene"), 0);  // drawing again once restored
+    EXPECT_EQ(windowActive, 0);
+    ExpectAllReleased();
+}
+
+// A size change of the window reaches the projection while the scene exists.
+TEST_F(MainLoopTest, SizeChangeSetsTheProjection) {
+    WriteSettings("fullscreen=n\n");
+    D3DMATRIX projection = {};
+    bool sawProjection = false;
+    Run({{2,
+          [] {
+              fake::ClearCalls();
+              headless::Resize(1000, 500);
+          }},
+         {3,
+          [&] {
+              for (const fake::TransformCall& call : fake::Transforms()) {
+                  if (call.state == D3DTS_PROJECTION) {
+                      projection = call.matrix;
+                      sawProjection = true;
+                  }
+              }
+          }},
+         {4, Press(VK_ESCAPE)}});
+    ASSERT_TRUE(sawProjection);
+    EXPECT_NEAR(projection._22, 2.4142134f, 1e-5f);
+    EXPECT_NEAR(projection._11, 2.4142134f / 2.0f, 1e-5f);  // aspect 1000 / 500
+    ExpectAllReleased();
+}
+
+// WM_SIZE straight to the procedure: with a scene it sets the projection, without one nothing.
+TEST_F(MainLoopTest, WindowProcSizeOnlyWithAScene) {
+    WriteSettings("fullscreen=n\n");
+    int withScene = -1;
+    int withoutScene = -1;
+    Run({{2,
+          [&] {
+              fake::ClearCalls();
+              EXPECT_EQ(WindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480)), 0);
+              withScene = static_cast<int>(fake::Transforms().size());
+              Scene* kept = scene;
+              scene = nullptr;
+              fake::ClearCalls();
+              EXPECT_EQ(WindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 200)), 0);
+              withoutScene = static_cast<int>(fake::Transforms().size());
+              scene = kept;
+          }},
+         {3, Press(VK_ESCAPE)}});
+    EXPECT_EQ(withScene, 1);
+    EXPECT_EQ(withoutScene, 0);
+    ExpectAllReleased();
+}
+
+}  // namespace
