@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
 #include "display/scene.h"
 #include "display/screenshot.h"
-#include "platform/d3d8/fake/recording_device.h"
-#include "platform/win32/headless_host.h"
+#include "fake_display.h"
 #include "temp_dir.h"
 
 namespace {
@@ -43,39 +41,16 @@ class SaveScreenshot : public InTempDir {
 protected:
     void SetUp() override {
         InTempDir::SetUp();
-        headless::Install();
-        fake::Reset();
+        OpenFakeDisplay();
+        if (HasFatalFailure()) return;
         fake::SetFrontBufferPicture(Picture);
-        sceneFailed = 0;
-        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(direct3d, nullptr);
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.BackBufferWidth = 640;
-        parameters.BackBufferHeight = 480;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = focusWindow;
-        parameters.Windowed = TRUE;
-        parameters.EnableAutoDepthStencil = TRUE;
-        parameters.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focusWindow,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
-                  D3D_OK);
         // Without data/Earth.JPG here the scene stops at its texture; its screenshot needs only the device.
         testScene = new Scene;
         fake::ClearCalls();
     }
     void TearDown() override {
         delete testScene;
-        if (device != nullptr) device->Release();
-        if (direct3d != nullptr) direct3d->Release();
-        device = nullptr;
-        direct3d = nullptr;
-        EXPECT_EQ(fake::LiveObjects(), 0);
-        EXPECT_EQ(fake::Errors(), std::vector<std::string>{});
-        fake::Reset();
-        sceneFailed = 0;
+        CloseFakeDisplay();
         InTempDir::TearDown();
     }
 
@@ -83,7 +58,6 @@ protected:
         fake::SetDeviceDisplayMode({width, height, 60, D3DFMT_X8R8G8B8});
     }
 
-    HWND focusWindow = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000));
     Scene* testScene = nullptr;
 };
 
