@@ -97,9 +97,11 @@ public:
         format = GlyphTextureFormat(device);
         result = device->CreateTexture(glyphs.atlasWidth, glyphs.atlasHeight, 1, 0, format, D3DPOOL_MANAGED,
                                        &texture);
-        if (FAILED(result) || texture == nullptr) {
-            texture = nullptr;
-            return FAILED(result) ? result : E_FAIL;
+        if (FAILED(result)) {
+            return result;  // a texture handed out with the failure goes with the font
+        }
+        if (texture == nullptr) {
+            return E_FAIL;
         }
         return FillGlyphTexture(texture, format, glyphs, coverage);
     }
