@@ -77,6 +77,7 @@ Outcome Record(const ObjectBase* self, const char* name, const std::string& args
     State& state = TheState();
     std::string text = std::string(name) + "(" + args + ")";
     state.calls.push_back(text);
+    if (state.hook) state.hook(text);
     if (self && self->refs == 0) Error(text + " on a released " + KindName(self->kind));
     // Every pending failure of this name counts this call; the first one due decides the result.
     Outcome outcome;
@@ -113,6 +114,7 @@ ULONG ReleaseOf(ObjectBase& self) {
     State& state = TheState();
     std::string text = std::string("Release(") + KindName(self.kind) + ")";
     state.calls.push_back(text);
+    if (state.hook) state.hook(text);
     if (self.refs == 0) {
         Error(text + " beyond zero");
         return 0;
@@ -209,6 +211,7 @@ void Reset() {
     state.drawsUp.clear();
     state.errors.clear();
     state.failures.clear();
+    state.hook = nullptr;
     SetDefaults(state);
 }
 
@@ -231,6 +234,8 @@ void ClearCalls() {
     state.transforms.clear();
     state.drawsUp.clear();
 }
+
+void OnCall(std::function<void(const std::string& call)> hook) { TheState().hook = std::move(hook); }
 
 const std::vector<DeviceCreation>& DeviceCreations() { return TheState().deviceCreations; }
 const std::vector<TransformCall>& Transforms() { return TheState().transforms; }

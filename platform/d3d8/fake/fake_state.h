@@ -40,6 +40,7 @@ struct State {
     std::vector<DrawUpCall> drawsUp;
     std::vector<std::string> errors;
     std::vector<Failure> failures;
+    std::function<void(const std::string&)> hook;
     D3DDISPLAYMODE adapterMode{};
     D3DDISPLAYMODE deviceMode{};
     std::function<D3DCOLOR(UINT, UINT)> frontBuffer;

@@ -41,6 +41,9 @@ std::vector<std::string> CallsNamed(const std::string& name);
 int CountCalls(const std::string& name);
 // Forgets the call texts (and the structured records below); objects and settings stay.
 void ClearCalls();
+// Called with the text of every call right after it is recorded (before the call acts), e.g. to
+// advance a test clock while the code under test draws. An empty function removes the hook.
+void OnCall(std::function<void(const std::string& call)> hook);
 
 struct DeviceCreation {
     UINT adapter;
