@@ -1,0 +1,345 @@
+// The SDL2 host: every stand-in window is an SDL window (SDL_WINDOW_OPENGL, created hidden, with
+// the OpenGL attributes the device needs), SDL's events become window messages through input.h,
+// message boxes are SDL's, the clock is the machine's.
+//
+// [X] frame: SDL_WINDOW_BORDERLESS without caption or border, SDL_WINDOW_RESIZABLE with
+//     WS_THICKFRAME; position and size are always set by hand, since SDL on an X server without a
+//     window manager does not move or size windows when their frame changes
+// [X] keys, mouse buttons, the wheel, focus, minimise / restore, size, position, close
+// [X] the window's icon: the class's small icon (else its icon), from its 32x32 or 16x16 image
+// [ ] no mouse-move messages (the program reads none); the cursor position is kept for MSG.pt
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/win32/host.h"
+#include "platform/win32/icons.h"
+#include "platform/win32/input.h"
+#include "platform/win32/message_box_style.h"
+#include "platform/win32/sdl_keys.h"
+#include "platform/win32/sdl_video.h"
+#include "platform/win32/sdl_window.h"
+#include "platform/win32/stand_in.h"
+
+namespace win32 {
+
+namespace {
+
+SDL_Window* SdlOf(const Window& window) { return static_cast<SDL_Window*>(window.hostWindow); }
+
+bool HasFrame(DWORD style) { return (style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0; }
+
+int AtLeastOne(int value) { return value > 0 ? value : 1; }
+
+void SetOpenGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+}
+
+void ApplyIcon(Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    if (sdl == nullptr || window.windowClass == nullptr) {
+        return;
+    }
+    HICON icon =
+        window.windowClass->smallIcon != nullptr ? window.windowClass->smallIcon : window.windowClass->icon;
+    const IconImage* image = IconImageOf(icon, 32, 32);
+    if (image == nullptr) {
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image->pixels.data()), image->width,
+                                           image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(sdl, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+bool CreateHostWindow(Window& window) {
+    if (!StartSdlVideo()) {
+        return false;
+    }
+    SetOpenGlAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (window.style & WS_THICKFRAME) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (!HasFrame(window.style)) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    POINT origin = ClientOrigin(window);
+    SDL_Window* sdl =
+        SDL_CreateWindow(window.title.c_str(), origin.x, origin.y, AtLeastOne(ClientWidth(window)),
+                         AtLeastOne(ClientHeight(window)), flags);
+    if (sdl == nullptr) {
+        std::fprintf(stderr, "lumaveth: SDL_CreateWindow: %s\n", SDL_GetError());
+        return false;
+    }
+    window.hostWindow = sdl;
+    ApplyIcon(window);
+    return true;
+}
+
+void DestroyHostWindow(Window& window) {
+    if (SDL_Window* sdl = SdlOf(window)) {
+        SDL_DestroyWindow(sdl);
+        window.hostWindow = nullptr;
+    }
+}
+
+void ApplyRect(Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    if (sdl == nullptr || IsMinimized(window) || (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN)) {
+        return;
+    }
+    POINT origin = ClientOrigin(window);
+    SDL_SetWindowPosition(sdl, origin.x, origin.y);
+    SDL_SetWindowSize(sdl, AtLeastOne(ClientWidth(window)), AtLeastOne(ClientHeight(window)));
+}
+
+void ApplyStyle(Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    if (sdl == nullptr) {
+        return;
+    }
+    SDL_SetWindowBordered(sdl, HasFrame(window.style) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(sdl, (window.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+}
+
+void ApplyVisible(Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    if (sdl == nullptr) {
+        return;
+    }
+    if (IsVisible(window)) {
+        SDL_ShowWindow(sdl);
+        // Without a window manager nothing places a window that was shown: put it where it belongs.
+        ApplyRect(window);
+    } else {
+        SDL_HideWindow(sdl);
+    }
+}
+
+void ApplyTitle(Window& window) {
+    if (SDL_Window* sdl = SdlOf(window)) {
+        SDL_SetWindowTitle(sdl, window.title.c_str());
+    }
+}
+
+void Minimize(Window& window) {
+    if (SDL_Window* sdl = SdlOf(window)) {
+        SDL_MinimizeWindow(sdl);
+    }
+}
+
+void Restore(Window& window) {
+    if (SDL_Window* sdl = SdlOf(window)) {
+        SDL_RestoreWindow(sdl);
+    }
+}
+
+void Raise(Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    if (sdl != nullptr && IsVisible(window)) {
+        SDL_RaiseWindow(sdl);
+    }
+}
+
+void Focus(Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    if (sdl != nullptr && IsVisible(window)) {
+        SDL_SetWindowInputFocus(sdl);
+    }
+}
+
+HWND WindowOfId(Uint32 id) { return HwndFromSdlWindow(SDL_GetWindowFromID(id)); }
+
+void WindowEvent(const SDL_WindowEvent& event) {
+    HWND handle = WindowOfId(event.windowID);
+    Window* window = FindWindowQuietly(handle);
+    if (window == nullptr) {
+        return;
+    }
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            input::FocusGained(handle);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input::FocusLost(handle);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input::Minimized(handle);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            window->style |= WS_MAXIMIZE;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            window->style &= ~static_cast<DWORD>(WS_MAXIMIZE);
+            input::Restored(handle);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            input::Resized(handle, event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            input::Moved(handle, event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            input::CloseRequested(handle);
+            break;
+        default:
+            break;
+    }
+}
+
+int ButtonKey(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return VK_LBUTTON;
+        case SDL_BUTTON_RIGHT:
+            return VK_RBUTTON;
+        case SDL_BUTTON_MIDDLE:
+            return VK_MBUTTON;
+        default:
+            return 0;
+    }
+}
+
+void TrackCursor(HWND handle, int clientX, int clientY) {
+    if (Window* window = FindWindowQuietly(handle)) {
+        POINT origin = ClientOrigin(*window);
+        input::SetCursorPosition(origin.x + clientX, origin.y + clientY);
+    }
+}
+
+void PumpEvents() {
+    if (!SdlVideoStarted()) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                input::Key(VirtualKeyOf(event.key.keysym), event.type == SDL_KEYDOWN, false);
+                break;
+            case SDL_MOUSEMOTION:
+                TrackCursor(WindowOfId(event.motion.windowID), event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                HWND handle = WindowOfId(event.button.windowID);
+                TrackCursor(handle, event.button.x, event.button.y);
+                input::Button(handle, ButtonKey(event.button.button), event.type == SDL_MOUSEBUTTONDOWN,
+                              event.button.x, event.button.y);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int steps = event.wheel.y;
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                    steps = -steps;
+                }
+                // SDL counts steps away from the user as positive, as Win32 does.
+                input::Wheel(steps * WHEEL_DELTA);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                WindowEvent(event.window);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Idle() {}
+
+int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
+    BoxButtons buttons = ButtonsOf(type);
+    int defaultId = buttons.buttons[buttons.defaultIndex].id;
+    if (StartSdlVideo()) {
+        SDL_MessageBoxButtonData data[3] = {};
+        for (int i = 0; i < buttons.count; ++i) {
+            data[i].buttonid = buttons.buttons[i].id;
+            data[i].text = buttons.buttons[i].text;
+            if (i == buttons.defaultIndex) {
+                data[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            }
+            if (buttons.buttons[i].id == buttons.escapeId) {
+                data[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            }
+        }
+        SDL_MessageBoxData box = {};
+        switch (IconOf(type)) {
+            case BoxIcon::Error:
+                box.flags = SDL_MESSAGEBOX_ERROR;
+                break;
+            case BoxIcon::Warning:
+                box.flags = SDL_MESSAGEBOX_WARNING;
+                break;
+            default:
+                box.flags = SDL_MESSAGEBOX_INFORMATION;
+                break;
+        }
+        box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        box.window = SdlWindowFromHwnd(owner);
+        box.title = caption;
+        box.message = text;
+        box.numbuttons = buttons.count;
+        box.buttons = data;
+        int chosen = -1;
+        if (SDL_ShowMessageBox(&box, &chosen) == 0) {
+            if (chosen >= 0) {
+                return chosen;
+            }
+            // Closed by the window manager: the escape answer, as Win32's close button gives.
+            return buttons.escapeId != 0 ? buttons.escapeId : defaultId;
+        }
+    }
+    // No display to show it on: the text goes to standard error and the default button answers.
+    std::fprintf(stderr, "%s\n%s\n", caption, text);
+    return defaultId;
+}
+
+void ShowHostCursor(bool shown) {
+    if (SdlVideoStarted()) {
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+const Host sdlHost = {
+    "sdl2",
+    CreateHostWindow,
+    DestroyHostWindow,
+    ApplyStyle,
+    ApplyRect,
+    ApplyVisible,
+    ApplyTitle,
+    ApplyIcon,
+    Minimize,
+    Restore,
+    Raise,
+    Focus,
+    PumpEvents,
+    Idle,
+    ShowBox,
+    ShowHostCursor,
+    MonotonicFrequency,
+    MonotonicCounter,
+    MonotonicMilliseconds,
+};
+
+}  // namespace
+
+const Host& SdlHost() { return sdlHost; }
+
+}  // namespace win32

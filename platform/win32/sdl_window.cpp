@@ -1,0 +1,21 @@
+// The conversions between stand-in windows and their SDL windows.
+#include "platform/win32/sdl_window.h"
+
+#include "platform/win32/stand_in.h"
+
+SDL_Window* SdlWindowFromHwnd(HWND window) {
+    win32::Window* found = win32::FindWindowQuietly(window);
+    return found != nullptr ? static_cast<SDL_Window*>(found->hostWindow) : nullptr;
+}
+
+HWND HwndFromSdlWindow(SDL_Window* window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (auto& found : win32::State().windows) {
+        if (found->hostWindow == window) {
+            return found->handle;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,130 @@
+// The shared state of the stand-in, window lookup, frame metrics and the reset of a fresh process.
+#include "platform/win32/stand_in.h"
+
+#include "platform/win32/cursor.h"
+#include "platform/win32/gdi_font.h"
+#include "platform/win32/host.h"
+#include "platform/win32/input.h"
+#include "platform/win32/message_queue.h"
+
+namespace win32 {
+
+namespace {
+
+// Frame metrics of Windows 10 at 100 % scale: a sizing border of 8 pixels (4 plus the padded
+// border of 4), a fixed dialog frame of 3, a thin border of 1, a caption of 23 and a menu bar of 20.
+constexpr LONG sizingBorder = 8;
+constexpr LONG dialogFrame = 3;
+constexpr LONG thinBorder = 1;
+constexpr LONG captionHeight = 23;
+constexpr LONG menuHeight = 20;
+
+}  // namespace
+
+StandIn& State() {
+    static StandIn state;
+    return state;
+}
+
+void SetLastError(DWORD error) { State().lastError = error; }
+
+HINSTANCE ModuleInstance() {
+    // The load address of a Win32 executable; any fixed non-null value serves.
+    return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x00400000));
+}
+
+HINSTANCE EffectiveInstance(HINSTANCE instance) { return instance != nullptr ? instance : ModuleInstance(); }
+
+Window* FindWindowQuietly(HWND handle) {
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    for (auto& window : State().windows) {
+        if (window->handle == handle) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+Window* FindWindow(HWND handle) {
+    Window* window = FindWindowQuietly(handle);
+    if (window == nullptr) {
+        SetLastError(errorInvalidWindowHandle);
+    }
+    return window;
+}
+
+RECT FrameOf(DWORD style, bool menu) {
+    LONG border = 0;
+    if (style & WS_THICKFRAME) {
+        border = sizingBorder;
+    } else if (style & WS_DLGFRAME) {
+        border = dialogFrame;
+    } else if (style & WS_BORDER) {
+        border = thinBorder;
+    }
+    LONG top = border;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        top += captionHeight;
+    }
+    if (menu) {
+        top += menuHeight;
+    }
+    return RECT{-border, -top, border, border};
+}
+
+bool IsVisible(const Window& window) { return (window.style & WS_VISIBLE) != 0; }
+
+bool IsMinimized(const Window& window) { return (window.style & WS_MINIMIZE) != 0; }
+
+int ClientWidth(const Window& window) {
+    if (IsMinimized(window)) {
+        return 0;
+    }
+    RECT frame = FrameOf(window.style, false);
+    LONG width = (window.rect.right - window.rect.left) - (frame.right - frame.left);
+    return width > 0 ? width : 0;
+}
+
+int ClientHeight(const Window& window) {
+    if (IsMinimized(window)) {
+        return 0;
+    }
+    RECT frame = FrameOf(window.style, false);
+    LONG height = (window.rect.bottom - window.rect.top) - (frame.bottom - frame.top);
+    return height > 0 ? height : 0;
+}
+
+POINT ClientOrigin(const Window& window) {
+    RECT frame = FrameOf(window.style, false);
+    return POINT{window.rect.left - frame.left, window.rect.top - frame.top};
+}
+
+LRESULT Send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindowQuietly(handle);
+    if (window == nullptr || window->procedure == nullptr) {
+        return 0;
+    }
+    WNDPROC procedure = window->procedure;
+    return procedure(handle, message, wParam, lParam);
+}
+
+void ResetStandIn() {
+    StandIn& state = State();
+    const Host& host = CurrentHost();
+    for (auto& window : state.windows) {
+        host.DestroyWindow(*window);
+    }
+    state.windows.clear();
+    state.classes.clear();
+    state.activeWindow = nullptr;
+    state.focusWindow = nullptr;
+    state.lastError = 0;
+    ResetQueue();
+    input::Reset();
+    ResetCursor();
+    ResetFonts();
+}
+
+}  // namespace win32
