@@ -1,0 +1,269 @@
+// The D3DX font drawn by the OpenGL device on a virtual display, read back with GetFrontBuffer:
+// every pixel of the text against the glyph coverage placed in its cell by hand.
+#include <d3dx8.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/font_glyphs.h"
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;  // A8R8G8B8, rows top-down
+    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// One channel's expected value for text of colour channel c and alpha a over black: coverage
+// times a times c, as alpha blending SRCALPHA / INVSRCALPHA of a modulated glyph gives it.
+struct Expected {
+    int width = 0;
+    int height = 0;
+    std::vector<float> coverage;  // 0..1 of the text over the black background
+};
+
+// Places each glyph's coverage where the text's cells put it: lines from rect.top, 25 pixels
+// apart, the baseline at the cell's top plus the ascent, cut to the rectangle.
+Expected Compose(const LOGFONTA& logFont, const char* text, const RECT& rect, int width, int height) {
+    FontGlyphs glyphs;
+    std::vector<unsigned char> atlas;
+    EXPECT_EQ(BuildFontGlyphs(logFont, &glyphs, &atlas), S_OK);
+    Expected expected{width, height, std::vector<float>(static_cast<size_t>(width) * height, 0.0f)};
+    int penX = rect.left;
+    int cellTop = rect.top;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            penX = rect.left;
+            cellTop += glyphs.cellHeight;
+            continue;
+        }
+        const FontGlyph& glyph = glyphs.glyphs[static_cast<unsigned char>(*c)];
+        for (int row = 0; row < glyph.height; ++row) {
+            for (int column = 0; column < glyph.width; ++column) {
+                int x = penX + glyph.left + column;
+                int y = cellTop + glyphs.ascent - glyph.top + row;
+                if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom || x < 0 || y < 0 ||
+                    x >= width || y >= height) {
+                    continue;
+                }
+                float a = atlas[static_cast<size_t>(glyph.atlasY + row) * glyphs.atlasWidth + glyph.atlasX +
+                                column] /
+                          255.0f;
+                float& d = expected.coverage[static_cast<size_t>(y) * width + x];
+                d = a + d * (1.0f - a);
+            }
+        }
+        penX += glyph.advance;
+    }
+    return expected;
+}
+
+void WritePpm(const Picture& picture, const char* path) {
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return;
+    std::fprintf(file, "P6 %d %d 255\n", picture.width, picture.height);
+    for (DWORD pixel : picture.pixels) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+}
+
+LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class GlFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display to draw on";
+        instance = GetModuleHandleA(nullptr);
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_CLASSDC;
+        windowClass.lpfnWndProc = TestWindowProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = "FontTest";
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+        ASSERT_NE(direct3d, nullptr);
+        // Fullscreen at the display's own mode, so that the presented frame reaches the display
+        // pixel for pixel.
+        D3DDISPLAYMODE mode = {};
+        ASSERT_EQ(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
+        ASSERT_GE(mode.Width, 800u);
+        ASSERT_GE(mode.Height, 600u);
+        window = CreateWindowExA(0, "FontTest", "Lumaveth font", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, static_cast<int>(mode.Width), static_cast<int>(mode.Height),
+                                 nullptr, nullptr, instance, nullptr);
+        ASSERT_NE(window, nullptr);
+        SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
+        D3DPRESENT_PARAMETERS parameters = {};
+        parameters.BackBufferWidth = mode.Width;
+        parameters.BackBufferHeight = mode.Height;
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.BackBufferCount = 1;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = window;
+        parameters.Windowed = FALSE;
+        parameters.EnableAutoDepthStencil = TRUE;
+        parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+        parameters.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+                  D3D_OK);
+        ShowWindow(window, SW_SHOWNORMAL);
+        gdiFont = CreateFontA(25, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Arial");
+        ASSERT_NE(gdiFont, nullptr);
+        ASSERT_EQ(D3DXCreateFont(device, gdiFont, &font), D3D_OK);
+        ASSERT_EQ(font->GetLogFont(&logFont), D3D_OK);
+        ASSERT_EQ(device->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &frontCopy), D3D_OK);
+        width = static_cast<int>(mode.Width);
+        height = static_cast<int>(mode.Height);
+    }
+
+    void TearDown() override {
+        if (frontCopy) frontCopy->Release();
+        if (font) {
+            EXPECT_EQ(font->Release(), 0u);
+        }
+        if (gdiFont) DeleteObject(gdiFont);
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u);
+        }
+        if (direct3d) direct3d->Release();
+        if (window) DestroyWindow(window);
+        if (instance) UnregisterClassA("FontTest", instance);
+    }
+
+    // One frame as the program draws it: black, the scene (here only its fill mode), the text.
+    Picture DrawFrame(const char* text, RECT rect, D3DCOLOR color, DWORD fillMode = D3DFILL_SOLID) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        device->SetRenderState(D3DRS_FILLMODE, fillMode);
+        font->Begin();
+        font->DrawTextA(text, -1, &rect, DT_LEFT | DT_TOP, color);
+        font->End();
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        Picture picture;
+        EXPECT_EQ(device->GetFrontBuffer(frontCopy), D3D_OK);
+        D3DLOCKED_RECT locked = {};
+        EXPECT_EQ(frontCopy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        if (locked.pBits == nullptr) return picture;
+        picture.width = width;
+        picture.height = height;
+        picture.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const BYTE* row =
+                static_cast<const BYTE*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch;
+            std::memcpy(&picture.pixels[static_cast<size_t>(y) * width], row, static_cast<size_t>(width) * 4);
+        }
+        frontCopy->UnlockRect();
+        return picture;
+    }
+
+    // Every pixel of the frame matches the composed text within a rounding step or two.
+    void ExpectPicture(const Picture& picture, const Expected& expected, D3DCOLOR color) {
+        ASSERT_EQ(picture.width, expected.width);
+        float alpha = static_cast<float>(color >> 24) / 255.0f;
+        int wrong = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                float coverage = expected.coverage[static_cast<size_t>(y) * picture.width + x] * alpha;
+                DWORD pixel = picture.At(x, y);
+                for (int shift : {16, 8, 0}) {
+                    float want = coverage * static_cast<float>((color >> shift) & 0xFF);
+                    int got = static_cast<int>((pixel >> shift) & 0xFF);
+                    if (std::fabs(static_cast<float>(got) - want) > 3.0f) {
+                        if (++wrong <= 10) {
+                            ADD_FAILURE() << "pixel " << x << "," << y << " channel " << shift << ": " << got
+                                          << ", expected " << want;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    IDirect3D8* direct3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    IDirect3DSurface8* frontCopy = nullptr;
+    HFONT gdiFont = nullptr;
+    ID3DXFont* font = nullptr;
+    LOGFONTA logFont = {};
+    int width = 0;
+    int height = 0;
+};
+
+TEST_F(GlFontTest, FrameRateTextLiesExactlyInItsCells) {
+    const RECT rect = {0, 0, 800, 600};
+    struct Case {
+        D3DCOLOR color;
+        DWORD fillMode;
+    };
+    // White as the program prints it, a colour and half alpha that modulate the glyphs, and the
+    // scene in wireframe, which must not reach the text.
+    const Case cases[] = {{0xFFFFFFFF, D3DFILL_SOLID},
+                          {0xFF20FF80, D3DFILL_SOLID},
+                          {0x80FFFFFF, D3DFILL_SOLID},
+                          {0xFFFFFFFF, D3DFILL_WIREFRAME}};
+    Expected expected = Compose(logFont, "59.94", rect, width, height);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "colour 0x" << c.color << " fill " << c.fillMode);
+        Picture picture = DrawFrame("59.94", rect, c.color, c.fillMode);
+        if (c.color == 0xFFFFFFFF && c.fillMode == D3DFILL_SOLID)
+            WritePpm(picture, "/tmp/lumaveth_font_5994.ppm");
+        ExpectPicture(picture, expected, c.color);
+        // The text is there: white pixels, all inside the five cells of the top line.
+        int inked = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if ((picture.At(x, y) & 0x00FFFFFF) == 0) continue;
+                ++inked;
+                EXPECT_LT(y, 25) << x;
+                EXPECT_LT(x, 5 * 12) << y;
+            }
+        }
+        EXPECT_GT(inked, 150);
+    }
+}
+
+TEST_F(GlFontTest, LongTextStopsAtTheRectangle) {
+    std::string text;
+    for (int line = 0; line < 40; ++line) text += std::string(100, 'W') + "\n";
+    // From row 10 the 24th line is cut through its glyphs at row 599, as the rectangle's edge.
+    const RECT rect = {0, 10, 800, 600};
+    Picture picture = DrawFrame(text.c_str(), rect, 0xFFFFFFFF);
+    WritePpm(picture, "/tmp/lumaveth_font_clipped.ppm");
+    int nearRight = 0;
+    int nearBottom = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            bool inked = (picture.At(x, y) & 0x00FFFFFF) != 0;
+            if (!inked) continue;
+            ASSERT_LT(x, 800) << "text beyond the rectangle at row " << y;
+            ASSERT_LT(y, 600) << "text beyond the rectangle at column " << x;
+            ASSERT_GE(y, 10);
+            nearRight += x >= 795;
+            nearBottom += y >= 595;
+        }
+    }
+    EXPECT_GT(nearRight, 0) << "the lines reach the right edge";
+    EXPECT_GT(nearBottom, 0) << "the last line reaches the bottom edge";
+    ExpectPicture(picture, Compose(logFont, text.c_str(), rect, width, height), 0xFFFFFFFF);
+}
+
+}  // namespace
