@@ -1,0 +1,57 @@
+// The device's offscreen targets: the back buffer as a framebuffer object (with its depth buffer
+// and multisampling), the single-sampled copy a multisampled one resolves into, and the copy of the
+// last presented frame that GetFrontBuffer reads.
+//
+// OpenGL keeps rows bottom-up; the device draws with OpenGL's orientation into every target, so
+// blits between them need no flip and only reads into Direct3D memory turn the rows over.
+#ifndef LUMAVETH_D3D8_GL_BACK_BUFFER_H
+#define LUMAVETH_D3D8_GL_BACK_BUFFER_H
+
+#include <windows.h>
+#include <epoxy/gl.h>
+
+#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/gl_limits.h"
+
+namespace d3d8gl {
+
+class BackBuffer {
+public:
+    // Makes the offscreen target; D3DERR_NOTAVAILABLE when OpenGL cannot hold it.
+    HRESULT Create(int width, int height, const ColorFormat& color, const DepthFormat* depth, int samples);
+    void Destroy();
+
+    GLuint DrawFramebuffer() const { return drawFramebuffer; }
+    // The framebuffer holding the finished picture single-sampled (resolving a multisampled one).
+    GLuint Resolve();
+
+    // Copies the finished picture (from source, 0 for the window's back buffer) into the last
+    // frame, made on first use.
+    void KeepLastFrame(GLuint source);
+    bool HasLastFrame() const { return lastFrameKept; }
+    GLuint LastFrameFramebuffer() const { return lastFrameFramebuffer; }
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+private:
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+    GLenum colorInternalFormat = 0;
+    GLuint drawFramebuffer = 0;
+    GLuint colorRenderbuffer = 0;
+    GLuint depthRenderbuffer = 0;
+    GLuint resolveFramebuffer = 0;
+    GLuint resolveRenderbuffer = 0;
+    GLuint lastFrameFramebuffer = 0;
+    GLuint lastFrameRenderbuffer = 0;
+    bool lastFrameKept = false;
+};
+
+// Copies a whole framebuffer of one size onto another, rows as they are.
+void BlitWhole(GLuint source, GLuint destination, int width, int height);
+
+}  // namespace d3d8gl
+
+#endif

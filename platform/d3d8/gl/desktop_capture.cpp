@@ -1,0 +1,109 @@
+#include "platform/d3d8/gl/desktop_capture.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+namespace d3d8gl {
+
+namespace {
+
+Display* X11DisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+bool xErrorSeen = false;
+
+// XGetImage of a rectangle outside the screen raises BadMatch, and Xlib's default handler ends
+// the process; while the desktop is read, errors are only noted.
+int NoteXError(Display*, XErrorEvent*) {
+    xErrorSeen = true;
+    return 0;
+}
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+BYTE Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    const int shift = ShiftOf(mask);
+    const unsigned long maximum = mask >> shift;
+    return static_cast<BYTE>(((pixel & mask) >> shift) * 255 / maximum);
+}
+
+}  // namespace
+
+bool DesktopCaptureAvailable(SDL_Window* window) { return X11DisplayOf(window) != nullptr; }
+
+bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int pitch) {
+    Display* display = X11DisplayOf(window);
+    if (display == nullptr) return false;
+    const Window root = DefaultRootWindow(display);
+    // The screen's size now, not at connection time: a mode change may have altered it.
+    Window rootReturn = 0;
+    int x = 0, y = 0;
+    unsigned int screenWidth = 0, screenHeight = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, root, &rootReturn, &x, &y, &screenWidth, &screenHeight, &border, &depth))
+        return false;
+    const int readWidth = width < static_cast<int>(screenWidth) ? width : static_cast<int>(screenWidth);
+    const int readHeight = height < static_cast<int>(screenHeight) ? height : static_cast<int>(screenHeight);
+    if (readWidth <= 0 || readHeight <= 0) return false;
+
+    XSync(display, False);
+    xErrorSeen = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(readWidth),
+                              static_cast<unsigned>(readHeight), AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr || xErrorSeen) {
+        if (image != nullptr) XDestroyImage(image);
+        return false;
+    }
+
+    for (int row = 0; row < height; ++row)
+        std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
+    const bool direct32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                          image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                          image->byte_order == LSBFirst;
+    for (int row = 0; row < readHeight; ++row) {
+        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
+        if (direct32) {
+            std::memcpy(destination, image->data + static_cast<std::size_t>(row) * image->bytes_per_line,
+                        static_cast<std::size_t>(readWidth) * 4);
+            for (int column = 0; column < readWidth; ++column) destination[column * 4 + 3] = 0xFF;
+        } else {
+            for (int column = 0; column < readWidth; ++column) {
+                const unsigned long pixel = XGetPixel(image, column, row);
+                destination[column * 4 + 0] = Channel(pixel, image->blue_mask);
+                destination[column * 4 + 1] = Channel(pixel, image->green_mask);
+                destination[column * 4 + 2] = Channel(pixel, image->red_mask);
+                destination[column * 4 + 3] = 0xFF;
+            }
+        }
+    }
+    for (int row = 0; row < readHeight; ++row) {
+        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
+        for (int column = readWidth; column < width; ++column) destination[column * 4 + 3] = 0xFF;
+    }
+    for (int row = readHeight; row < height; ++row) {
+        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
+        for (int column = 0; column < width; ++column) destination[column * 4 + 3] = 0xFF;
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace d3d8gl

@@ -1,0 +1,167 @@
+// IDirect3DDevice8 over an OpenGL 3.3 core context of the device window.
+//
+// [X] back buffer of the asked size and format (R5G6B5, R8G8B8, X8R8G8B8, A8R8G8B8, X1R5G5B5,
+//     A1R5G5B5), auto depth D16 / D24X8 / D24S8 / D32, 2..16 samples where OpenGL has them
+// [X] drawn straight into the window while its client area matches; else offscreen and stretched
+// [X] windowed, and fullscreen with a real mode change or a letterboxed picture
+// [X] Clear, BeginScene/EndScene, Present (whole surfaces; rects and overrides are not honoured)
+// [X] world/view/projection, viewport, culling, depth, fill mode, blending, alpha test, lighting off
+// [X] texture stage 0: MODULATE/SELECTARG1/SELECTARG2/ADD..., TEXTURE/DIFFUSE/TFACTOR, filters
+// [X] FVF position XYZ or XYZRHW, DIFFUSE, TEX1 (others skipped by their size)
+// [X] GetFrontBuffer: last presented frame (fullscreen), whole desktop (windowed, X11)
+// [ ] lighting with lights and materials, fog, stencil operations, texture stages above 0
+#ifndef LUMAVETH_D3D8_GL_DEVICE_H
+#define LUMAVETH_D3D8_GL_DEVICE_H
+
+#include <d3d8.h>
+
+#include "platform/d3d8/gl/back_buffer.h"
+#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/fullscreen.h"
+#include "platform/d3d8/gl/gl_limits.h"
+#include "platform/d3d8/gl/shading_state.h"
+
+struct SDL_Window;
+
+namespace d3d8gl {
+
+class GlDirect3D8;
+class GlTexture;
+class GlVertexBuffer;
+
+constexpr int kRenderStateCount = 256;
+constexpr int kStageCount = 8;
+constexpr int kStageStateCount = 32;
+
+class GlDevice final : public IDirect3DDevice8 {
+public:
+    // The whole of CreateDevice beneath the checks of its arguments.
+    static HRESULT Create(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters,
+                          IDirect3DDevice8** result);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D8** direct3d) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS8* caps) override;
+    HRESULT STDMETHODCALLTYPE GetDisplayMode(D3DDISPLAYMODE* mode) override;
+    HRESULT STDMETHODCALLTYPE Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                                      const void* dirtyRegion) override;
+    HRESULT STDMETHODCALLTYPE CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                            D3DFORMAT format, D3DPOOL pool,
+                                            IDirect3DTexture8** texture) override;
+    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                                 IDirect3DVertexBuffer8** vertexBuffer) override;
+    HRESULT STDMETHODCALLTYPE CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
+                                                 IDirect3DSurface8** surface) override;
+    HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8* destSurface) override;
+    HRESULT STDMETHODCALLTYPE BeginScene() override;
+    HRESULT STDMETHODCALLTYPE EndScene() override;
+    HRESULT STDMETHODCALLTYPE Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                                    DWORD stencil) override;
+    HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT8* viewport) override;
+    HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT8* viewport) override;
+    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT STDMETHODCALLTYPE GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) override;
+    HRESULT STDMETHODCALLTYPE SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                                   DWORD* value) override;
+    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                                   DWORD value) override;
+    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex,
+                                            UINT primitiveCount) override;
+    HRESULT STDMETHODCALLTYPE DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount,
+                                              const void* vertexStreamZeroData,
+                                              UINT vertexStreamZeroStride) override;
+    HRESULT STDMETHODCALLTYPE SetVertexShader(DWORD handle) override;
+    HRESULT STDMETHODCALLTYPE GetVertexShader(DWORD* handle) override;
+    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData,
+                                              UINT stride) override;
+    HRESULT STDMETHODCALLTYPE GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** streamData,
+                                              UINT* stride) override;
+
+    // Makes this device's context current on the thread (cheap when it already is).
+    void MakeCurrent();
+    const GlLimits& Limits() const { return limits; }
+
+private:
+    GlDevice(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters);
+    ~GlDevice();
+
+    HRESULT Initialize();
+    void SetDefaultStates();
+    void ReleaseBindings();
+
+    // device_state.cpp
+    void ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    void ApplyStageState(D3DTEXTURESTAGESTATETYPE type);
+    void ApplyViewport();
+    void ApplySampler();
+
+    // device_draw.cpp
+    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint buffer, GLintptr offset, UINT stride,
+                 GLint firstVertex);
+    void BindVertexLayout(GLuint buffer, GLintptr offset, UINT stride);
+
+    // device_present.cpp
+    void ChooseDrawTarget();
+    void BindDrawTarget();
+    bool ShowsWindowFramebufferDirectly() const;
+    RECT PictureRectInWindow(int windowWidth, int windowHeight) const;
+    bool KeepsLastFrame() const;
+
+    // device_front_buffer.cpp
+    RECT PictureRectOnDisplay() const;
+    void ComposeFrontBuffer(const RECT& picture, int displayWidth, int displayHeight, BYTE* bits, int pitch);
+
+    ULONG references = 1;
+    GlDirect3D8* direct3d;
+    SDL_Window* window;
+    void* context = nullptr;  // SDL_GLContext
+    D3DPRESENT_PARAMETERS parameters;
+    const ColorFormat* colorFormat = nullptr;
+    const DepthFormat* depthFormat = nullptr;
+    int samples = 0;
+    GlLimits limits;
+    bool fullscreen = false;
+    FullscreenState fullscreenState;
+    bool desktopReadable = false;
+    bool windowFramebufferFits = false;  // format, depth and samples allow drawing straight in
+    bool drawDirect = false;
+    bool inScene = false;
+
+    BackBuffer backBuffer;
+    ShaderProgram program;
+    ShadingState shading;
+    GLuint vertexArray = 0;
+    GLuint sampler = 0;
+    GLuint streamingBuffer = 0;
+    GLsizeiptr streamingCapacity = 0;
+    GLsizeiptr streamingOffset = 0;
+    // What the vertex array points at now, so that repeated draws skip the pointer setup.
+    GLuint layoutBuffer = 0;
+    GLintptr layoutOffset = -1;
+    UINT layoutStride = 0;
+    DWORD layoutFvf = 0;
+
+    DWORD renderStates[kRenderStateCount] = {};
+    DWORD stageStates[kStageCount][kStageStateCount] = {};
+    D3DMATRIX world = {};
+    D3DMATRIX view = {};
+    D3DMATRIX projection = {};
+    D3DMATRIX textureTransforms[kStageCount] = {};
+    bool transformDirty = true;
+    D3DVIEWPORT8 viewport = {};
+    GlTexture* textures[kStageCount] = {};
+    GlVertexBuffer* streamSource = nullptr;
+    UINT streamStride = 0;
+    DWORD vertexShader = 0;
+};
+
+}  // namespace d3d8gl
+
+#endif

@@ -1,0 +1,192 @@
+// DrawPrimitive from the stream source and DrawPrimitiveUP from the caller's memory, through the
+// one vertex array, laid out from the flexible vertex format.
+#include <cstring>
+
+#include "platform/d3d8/gl/device.h"
+#include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/vertex_buffer.h"
+
+namespace d3d8gl {
+
+namespace {
+
+struct VertexLayout {
+    bool valid = false;
+    bool pretransformed = false;
+    UINT size = 0;
+    UINT diffuseOffset = 0;   // 0: no diffuse colour
+    UINT texCoordOffset = 0;  // 0: no texture coordinates
+};
+
+VertexLayout LayoutOf(DWORD fvf) {
+    VertexLayout layout;
+    const DWORD position = fvf & 0x00E;  // D3DFVF_POSITION_MASK
+    if (position == D3DFVF_XYZ) {
+        layout.size = 12;
+    } else if (position == D3DFVF_XYZRHW) {
+        layout.size = 16;
+        layout.pretransformed = true;
+    } else {
+        return layout;
+    }
+    if (fvf & D3DFVF_NORMAL) layout.size += 12;
+    if (fvf & D3DFVF_DIFFUSE) {
+        layout.diffuseOffset = layout.size;
+        layout.size += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR) layout.size += 4;
+    const DWORD texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    if (texCount > 0) layout.texCoordOffset = layout.size;
+    layout.size += texCount * 8;
+    layout.valid = true;
+    return layout;
+}
+
+bool VertexCount(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mode, GLsizei* count) {
+    UINT vertices = 0;
+    switch (type) {
+        case D3DPT_POINTLIST:
+            *mode = GL_POINTS;
+            vertices = primitives;
+            break;
+        case D3DPT_LINELIST:
+            *mode = GL_LINES;
+            vertices = primitives * 2;
+            break;
+        case D3DPT_LINESTRIP:
+            *mode = GL_LINE_STRIP;
+            vertices = primitives + 1;
+            break;
+        case D3DPT_TRIANGLELIST:
+            *mode = GL_TRIANGLES;
+            vertices = primitives * 3;
+            break;
+        case D3DPT_TRIANGLESTRIP:
+            *mode = GL_TRIANGLE_STRIP;
+            vertices = primitives + 2;
+            break;
+        case D3DPT_TRIANGLEFAN:
+            *mode = GL_TRIANGLE_FAN;
+            vertices = primitives + 2;
+            break;
+        default:
+            return false;
+    }
+    if (primitives == 0 || primitives > 0xFFFFF) return false;
+    *count = static_cast<GLsizei>(vertices);
+    return true;
+}
+
+void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            out->m[row][column] = a.m[row][0] * b.m[0][column] + a.m[row][1] * b.m[1][column] +
+                                  a.m[row][2] * b.m[2][column] + a.m[row][3] * b.m[3][column];
+        }
+    }
+}
+
+}  // namespace
+
+void GlDevice::BindVertexLayout(GLuint buffer, GLintptr offset, UINT stride) {
+    if (buffer == layoutBuffer && offset == layoutOffset && stride == layoutStride &&
+        vertexShader == layoutFvf) {
+        return;
+    }
+    const VertexLayout layout = LayoutOf(vertexShader);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto at = [offset](UINT field) { return reinterpret_cast<const void*>(offset + field); };
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(stride), at(0));
+    if (layout.diffuseOffset != 0) {
+        // D3DCOLOR is B, G, R, A in memory.
+        glEnableVertexAttribArray(kDiffuseAttribute);
+        glVertexAttribPointer(kDiffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                              static_cast<GLsizei>(stride), at(layout.diffuseOffset));
+    } else {
+        // Without a colour of its own a vertex is opaque white.
+        glDisableVertexAttribArray(kDiffuseAttribute);
+        glVertexAttrib4f(kDiffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (layout.texCoordOffset != 0) {
+        glEnableVertexAttribArray(kTexCoordAttribute);
+        glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              at(layout.texCoordOffset));
+    } else {
+        glDisableVertexAttribArray(kTexCoordAttribute);
+        glVertexAttrib4f(kTexCoordAttribute, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    layoutBuffer = buffer;
+    layoutOffset = offset;
+    layoutStride = stride;
+    layoutFvf = vertexShader;
+}
+
+HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint buffer, GLintptr offset,
+                       UINT stride, GLint firstVertex) {
+    GLenum mode = GL_TRIANGLES;
+    GLsizei count = 0;
+    if (!VertexCount(type, primitiveCount, &mode, &count)) return D3DERR_INVALIDCALL;
+    const VertexLayout layout = LayoutOf(vertexShader);
+    if (!layout.valid || stride < layout.size) return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    BindVertexLayout(buffer, offset, stride);
+    shading.pretransformed = layout.pretransformed ? 1 : 0;
+    if (transformDirty) {
+        D3DMATRIX worldView;
+        D3DMATRIX worldViewProjection;
+        Multiply(world, view, &worldView);
+        Multiply(worldView, projection, &worldViewProjection);
+        std::memcpy(shading.worldViewProjection, &worldViewProjection, sizeof shading.worldViewProjection);
+        transformDirty = false;
+    }
+    program.Upload(shading);
+    glDrawArrays(mode, firstVertex, count);
+    D3D8GL_CHECK();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) {
+    if (!inScene || streamSource == nullptr || streamStride == 0) return D3DERR_INVALIDCALL;
+    GLenum mode = GL_TRIANGLES;
+    GLsizei count = 0;
+    if (!VertexCount(primitiveType, primitiveCount, &mode, &count)) return D3DERR_INVALIDCALL;
+    const unsigned long long end =
+        (static_cast<unsigned long long>(startVertex) + static_cast<unsigned long long>(count)) *
+        streamStride;
+    if (end > streamSource->Length()) return D3DERR_INVALIDCALL;
+    // The buffer's vertices are addressed from its start, so all bands of a mesh share one layout.
+    return Draw(primitiveType, primitiveCount, streamSource->Buffer(), 0, streamStride,
+                static_cast<GLint>(startVertex));
+}
+
+HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount,
+                                  const void* vertexStreamZeroData, UINT vertexStreamZeroStride) {
+    if (!inScene || vertexStreamZeroData == nullptr || vertexStreamZeroStride == 0) return D3DERR_INVALIDCALL;
+    GLenum mode = GL_TRIANGLES;
+    GLsizei count = 0;
+    if (!VertexCount(primitiveType, primitiveCount, &mode, &count)) return D3DERR_INVALIDCALL;
+    const GLsizeiptr size = static_cast<GLsizeiptr>(count) * vertexStreamZeroStride;
+    MakeCurrent();
+    glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
+    // One streaming buffer written front to back; when it is full it is orphaned (the driver keeps
+    // the old storage for draws in flight) and only grows when one draw does not fit.
+    if (streamingOffset + size > streamingCapacity) {
+        if (size > streamingCapacity) {
+            while (streamingCapacity < size) streamingCapacity *= 2;
+        }
+        glBufferData(GL_ARRAY_BUFFER, streamingCapacity, nullptr, GL_STREAM_DRAW);
+        streamingOffset = 0;
+    }
+    const GLintptr offset = streamingOffset;
+    glBufferSubData(GL_ARRAY_BUFFER, offset, size, vertexStreamZeroData);
+    // Draws start on a 16-byte boundary.
+    streamingOffset = (offset + size + 15) & ~static_cast<GLintptr>(15);
+    HRESULT hr = Draw(primitiveType, primitiveCount, streamingBuffer, offset, vertexStreamZeroStride, 0);
+    // D3D8 leaves no stream source set after a DrawPrimitiveUP.
+    if (streamSource != nullptr) SetStreamSource(0, nullptr, 0);
+    return hr;
+}
+
+}  // namespace d3d8gl

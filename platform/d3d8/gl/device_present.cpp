@@ -1,0 +1,150 @@
+// Clear, the scene brackets and Present: where the frame is drawn (straight into the window, or
+// offscreen and stretched onto it) and how it reaches the screen.
+#include <SDL.h>
+
+#include "platform/d3d8/gl/device.h"
+#include "platform/d3d8/gl/gl_check.h"
+
+namespace d3d8gl {
+
+bool GlDevice::ShowsWindowFramebufferDirectly() const {
+    if (!windowFramebufferFits) return false;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    return width == static_cast<int>(parameters.BackBufferWidth) &&
+           height == static_cast<int>(parameters.BackBufferHeight);
+}
+
+void GlDevice::ChooseDrawTarget() { drawDirect = ShowsWindowFramebufferDirectly(); }
+
+void GlDevice::BindDrawTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawDirect ? 0 : backBuffer.DrawFramebuffer());
+}
+
+bool GlDevice::KeepsLastFrame() const { return fullscreen || !desktopReadable; }
+
+RECT GlDevice::PictureRectInWindow(int windowWidth, int windowHeight) const {
+    RECT picture = {0, 0, windowWidth, windowHeight};
+    if (!fullscreen) return picture;  // windowed: stretched over the whole client area
+    // Fullscreen without the display mode: the picture as large as it fits, aspect kept, centred.
+    const long long backWidth = parameters.BackBufferWidth;
+    const long long backHeight = parameters.BackBufferHeight;
+    long long width = windowWidth;
+    long long height = windowWidth * backHeight / backWidth;
+    if (height > windowHeight) {
+        height = windowHeight;
+        width = windowHeight * backWidth / backHeight;
+    }
+    picture.left = static_cast<LONG>((windowWidth - width) / 2);
+    picture.top = static_cast<LONG>((windowHeight - height) / 2);
+    picture.right = picture.left + static_cast<LONG>(width);
+    picture.bottom = picture.top + static_cast<LONG>(height);
+    return picture;
+}
+
+HRESULT GlDevice::BeginScene() {
+    if (inScene) return D3DERR_INVALIDCALL;
+    inScene = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::EndScene() {
+    if (!inScene) return D3DERR_INVALIDCALL;
+    inScene = false;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                        DWORD stencil) {
+    if ((flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) == 0) return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_ZBUFFER) && depthFormat == nullptr) return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_STENCIL) && (depthFormat == nullptr || !depthFormat->hasStencil)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        mask |= GL_COLOR_BUFFER_BIT;
+        glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(color & 0xFF) / 255.0f,
+                     static_cast<float>((color >> 24) & 0xFF) / 255.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        mask |= GL_DEPTH_BUFFER_BIT;
+        glClearDepth(z < 0.0f ? 0.0 : (z > 1.0f ? 1.0 : z));
+        glDepthMask(GL_TRUE);
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        mask |= GL_STENCIL_BUFFER_BIT;
+        glClearStencil(static_cast<GLint>(stencil));
+        glStencilMask(0xFF);
+    }
+    // Clear fills the viewport (intersected with each rectangle); rows counted from the top.
+    const LONG backHeight = static_cast<LONG>(parameters.BackBufferHeight);
+    const LONG left = static_cast<LONG>(viewport.X);
+    const LONG top = static_cast<LONG>(viewport.Y);
+    const LONG right = left + static_cast<LONG>(viewport.Width);
+    const LONG bottom = top + static_cast<LONG>(viewport.Height);
+    glEnable(GL_SCISSOR_TEST);
+    const DWORD areas = count > 0 ? count : 1;
+    for (DWORD i = 0; i < areas; ++i) {
+        D3DRECT area = {left, top, right, bottom};
+        if (count > 0) {
+            area.x1 = rects[i].x1 > left ? rects[i].x1 : left;
+            area.y1 = rects[i].y1 > top ? rects[i].y1 : top;
+            area.x2 = rects[i].x2 < right ? rects[i].x2 : right;
+            area.y2 = rects[i].y2 < bottom ? rects[i].y2 : bottom;
+            if (area.x1 >= area.x2 || area.y1 >= area.y2) continue;
+        }
+        glScissor(area.x1, backHeight - area.y2, area.x2 - area.x1, area.y2 - area.y1);
+        glClear(mask);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    // Clear ignores the write masks of the render states; put them back.
+    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+    ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
+    D3D8GL_CHECK();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const void*) {
+    MakeCurrent();
+    const int backWidth = static_cast<int>(parameters.BackBufferWidth);
+    const int backHeight = static_cast<int>(parameters.BackBufferHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (drawDirect) {
+        if (KeepsLastFrame()) backBuffer.KeepLastFrame(0);
+    } else {
+        const GLuint picture = backBuffer.Resolve();
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+        const RECT target = PictureRectInWindow(windowWidth, windowHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (target.left > 0 || target.top > 0) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize =
+            target.right - target.left == backWidth && target.bottom - target.top == backHeight;
+        // Window rows go bottom-up too: the target's top edge is windowHeight - top.
+        glBlitFramebuffer(0, 0, backWidth, backHeight, target.left, windowHeight - target.bottom,
+                          target.right, windowHeight - target.top, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+        if (KeepsLastFrame()) backBuffer.KeepLastFrame(picture);
+    }
+    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+    D3D8GL_CHECK();
+    SDL_GL_SwapWindow(window);
+    // The window may have changed size since the last frame: draw the next one where it fits.
+    ChooseDrawTarget();
+    BindDrawTarget();
+    return D3D_OK;
+}
+
+}  // namespace d3d8gl

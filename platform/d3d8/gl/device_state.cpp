@@ -1,0 +1,478 @@
+// Render states, texture stage states, transforms, viewport and bindings: stored as Direct3D 8
+// holds them (so that Get* returns what Set* stored) and applied to OpenGL as they change.
+#include <cstring>
+
+#include "platform/d3d8/gl/device.h"
+#include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/texture.h"
+#include "platform/d3d8/gl/vertex_buffer.h"
+
+namespace d3d8gl {
+
+namespace {
+
+D3DMATRIX Identity() {
+    D3DMATRIX m = {};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    return m;
+}
+
+GLenum CompareFunction(DWORD value) {
+    switch (value) {
+        case D3DCMP_NEVER:
+            return GL_NEVER;
+        case D3DCMP_LESS:
+            return GL_LESS;
+        case D3DCMP_EQUAL:
+            return GL_EQUAL;
+        case D3DCMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case D3DCMP_GREATER:
+            return GL_GREATER;
+        case D3DCMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+GLenum BlendFactor(DWORD value) {
+    switch (value) {
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLenum BlendEquation(DWORD value) {
+    switch (value) {
+        case D3DBLENDOP_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case D3DBLENDOP_REVSUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case D3DBLENDOP_MIN:
+            return GL_MIN;
+        case D3DBLENDOP_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
+    }
+}
+
+GLint AddressMode(DWORD value) {
+    switch (value) {
+        case D3DTADDRESS_MIRROR:
+            return GL_MIRRORED_REPEAT;
+        case D3DTADDRESS_CLAMP:
+            return GL_CLAMP_TO_EDGE;
+        case D3DTADDRESS_BORDER:
+            return GL_CLAMP_TO_BORDER;
+        default:
+            return GL_REPEAT;
+    }
+}
+
+void ColorToFloats(D3DCOLOR color, float* out) {
+    out[0] = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(color & 0xFF) / 255.0f;
+    out[3] = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
+}
+
+}  // namespace
+
+void GlDevice::SetDefaultStates() {
+    // Direct3D 8's defaults of a new device.
+    renderStates[D3DRS_ZENABLE] = depthFormat != nullptr ? D3DZB_TRUE : D3DZB_FALSE;
+    renderStates[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    renderStates[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    renderStates[D3DRS_ZWRITEENABLE] = TRUE;
+    renderStates[D3DRS_ALPHATESTENABLE] = FALSE;
+    renderStates[D3DRS_LASTPIXEL] = TRUE;
+    renderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    renderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    renderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
+    renderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    renderStates[D3DRS_ALPHAREF] = 0;
+    renderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    renderStates[D3DRS_DITHERENABLE] = FALSE;
+    renderStates[D3DRS_ALPHABLENDENABLE] = FALSE;
+    renderStates[D3DRS_FOGENABLE] = FALSE;
+    renderStates[D3DRS_SPECULARENABLE] = FALSE;
+    renderStates[D3DRS_STENCILENABLE] = FALSE;
+    renderStates[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+    renderStates[D3DRS_CLIPPING] = TRUE;
+    renderStates[D3DRS_LIGHTING] = TRUE;
+    renderStates[D3DRS_AMBIENT] = 0;
+    renderStates[D3DRS_COLORVERTEX] = TRUE;
+    renderStates[D3DRS_NORMALIZENORMALS] = FALSE;
+    renderStates[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
+    renderStates[D3DRS_COLORWRITEENABLE] = 0x0F;
+    renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    for (int state = 0; state < kRenderStateCount; ++state) {
+        ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(state), renderStates[state]);
+    }
+
+    for (int stage = 0; stage < kStageCount; ++stage) {
+        DWORD* s = stageStates[stage];
+        s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        s[D3DTSS_TEXCOORDINDEX] = static_cast<DWORD>(stage);
+        s[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+        s[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+        s[D3DTSS_BORDERCOLOR] = 0;
+        s[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
+        s[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+        s[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
+        s[D3DTSS_MIPMAPLODBIAS] = 0;
+        s[D3DTSS_MAXMIPLEVEL] = 0;
+        s[D3DTSS_MAXANISOTROPY] = 1;
+    }
+    ApplyStageState(D3DTSS_COLOROP);
+    ApplySampler();
+
+    world = view = projection = Identity();
+    for (D3DMATRIX& m : textureTransforms) m = Identity();
+    transformDirty = true;
+    viewport = {0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
+    ApplyViewport();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+}
+
+void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    switch (state) {
+        case D3DRS_ZENABLE:
+            if (value != D3DZB_FALSE && depthFormat != nullptr) {
+                glEnable(GL_DEPTH_TEST);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+            break;
+        case D3DRS_ZWRITEENABLE:
+            glDepthMask(value ? GL_TRUE : GL_FALSE);
+            break;
+        case D3DRS_ZFUNC:
+            glDepthFunc(CompareFunction(value));
+            break;
+        case D3DRS_FILLMODE:
+            glPolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_POINT
+                                                 ? GL_POINT
+                                                 : (value == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL));
+            break;
+        case D3DRS_CULLMODE:
+            // Front faces are clockwise: CCW culls the back faces, CW the front ones.
+            if (value == D3DCULL_CW || value == D3DCULL_CCW) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(value == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            break;
+        case D3DRS_ALPHABLENDENABLE:
+            if (value) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            break;
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND:
+            glBlendFunc(BlendFactor(renderStates[D3DRS_SRCBLEND]),
+                        BlendFactor(renderStates[D3DRS_DESTBLEND]));
+            break;
+        case D3DRS_BLENDOP:
+            glBlendEquation(BlendEquation(value));
+            break;
+        case D3DRS_ALPHATESTENABLE:
+        case D3DRS_ALPHAFUNC:
+            shading.alphaFunc = renderStates[D3DRS_ALPHATESTENABLE]
+                                    ? static_cast<int>(renderStates[D3DRS_ALPHAFUNC])
+                                    : D3DCMP_ALWAYS;
+            break;
+        case D3DRS_ALPHAREF:
+            shading.alphaRef = static_cast<float>(value & 0xFF);
+            break;
+        case D3DRS_TEXTUREFACTOR:
+            ColorToFloats(value, shading.textureFactor);
+            break;
+        case D3DRS_LIGHTING:
+            // Lighting with no lights and no material leaves transformed vertices black.
+            shading.unlitBlack = value ? 1 : 0;
+            break;
+        case D3DRS_COLORWRITEENABLE:
+            glColorMask((value & 4) != 0, (value & 2) != 0, (value & 1) != 0, (value & 8) != 0);
+            break;
+        case D3DRS_MULTISAMPLEANTIALIAS:
+            if (value) {
+                glEnable(GL_MULTISAMPLE);
+            } else {
+                glDisable(GL_MULTISAMPLE);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    if (static_cast<unsigned>(state) >= static_cast<unsigned>(kRenderStateCount)) return D3DERR_INVALIDCALL;
+    if (renderStates[state] == value) return D3D_OK;
+    renderStates[state] = value;
+    MakeCurrent();
+    ApplyRenderState(state, value);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+    if (value == nullptr || static_cast<unsigned>(state) >= static_cast<unsigned>(kRenderStateCount)) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = renderStates[state];
+    return D3D_OK;
+}
+
+void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
+    const DWORD* s = stageStates[0];
+    shading.colorOp = static_cast<int>(s[D3DTSS_COLOROP]);
+    shading.colorArg1 = static_cast<int>(s[D3DTSS_COLORARG1]);
+    shading.colorArg2 = static_cast<int>(s[D3DTSS_COLORARG2]);
+    shading.alphaOp = static_cast<int>(s[D3DTSS_ALPHAOP]);
+    shading.alphaArg1 = static_cast<int>(s[D3DTSS_ALPHAARG1]);
+    shading.alphaArg2 = static_cast<int>(s[D3DTSS_ALPHAARG2]);
+}
+
+void GlDevice::ApplySampler() {
+    const DWORD* s = stageStates[0];
+    const bool linearMin = s[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
+    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+    if (s[D3DTSS_MIPFILTER] == D3DTEXF_POINT) {
+        minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    } else if (s[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR) {
+        minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    }
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                        s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s[D3DTSS_ADDRESSU]));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(s[D3DTSS_ADDRESSV]));
+    float border[4];
+    ColorToFloats(s[D3DTSS_BORDERCOLOR], border);
+    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+    // D3DTSS_MAXMIPLEVEL is the largest (most detailed) level used.
+    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(s[D3DTSS_MAXMIPLEVEL]));
+    float bias = 0;
+    std::memcpy(&bias, &s[D3DTSS_MIPMAPLODBIAS], sizeof bias);
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+}
+
+HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    if (stage >= static_cast<DWORD>(kStageCount) ||
+        static_cast<unsigned>(type) >= unsigned{kStageStateCount}) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (stageStates[stage][type] == value) return D3D_OK;
+    stageStates[stage][type] = value;
+    if (stage != 0) return D3D_OK;
+    MakeCurrent();
+    switch (type) {
+        case D3DTSS_COLOROP:
+        case D3DTSS_COLORARG1:
+        case D3DTSS_COLORARG2:
+        case D3DTSS_ALPHAOP:
+        case D3DTSS_ALPHAARG1:
+        case D3DTSS_ALPHAARG2:
+            ApplyStageState(type);
+            break;
+        case D3DTSS_MAGFILTER:
+        case D3DTSS_MINFILTER:
+        case D3DTSS_MIPFILTER:
+        case D3DTSS_ADDRESSU:
+        case D3DTSS_ADDRESSV:
+        case D3DTSS_BORDERCOLOR:
+        case D3DTSS_MAXMIPLEVEL:
+        case D3DTSS_MIPMAPLODBIAS:
+            ApplySampler();
+            break;
+        default:
+            break;
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
+    if (value == nullptr) return D3DERR_INVALIDCALL;
+    *value = 0;
+    if (stage >= static_cast<DWORD>(kStageCount) ||
+        static_cast<unsigned>(type) >= unsigned{kStageStateCount}) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = stageStates[stage][type];
+    return D3D_OK;
+}
+
+namespace {
+
+D3DMATRIX* TransformSlot(D3DTRANSFORMSTATETYPE state, D3DMATRIX& world, D3DMATRIX& view,
+                         D3DMATRIX& projection, D3DMATRIX* textures) {
+    if (state == D3DTS_WORLD) return &world;
+    if (state == D3DTS_VIEW) return &view;
+    if (state == D3DTS_PROJECTION) return &projection;
+    if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + kStageCount)
+        return &textures[state - D3DTS_TEXTURE0];
+    return nullptr;
+}
+
+}  // namespace
+
+HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+    if (matrix == nullptr) return D3DERR_INVALIDCALL;
+    D3DMATRIX* slot = TransformSlot(state, world, view, projection, textureTransforms);
+    if (slot == nullptr) return D3DERR_INVALIDCALL;
+    *slot = *matrix;
+    if (slot == &world || slot == &view || slot == &projection) transformDirty = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+    if (matrix == nullptr) return D3DERR_INVALIDCALL;
+    D3DMATRIX* slot = TransformSlot(state, world, view, projection, textureTransforms);
+    if (slot == nullptr) return D3DERR_INVALIDCALL;
+    *matrix = *slot;
+    return D3D_OK;
+}
+
+void GlDevice::ApplyViewport() {
+    // Direct3D counts viewport rows from the top, OpenGL from the bottom.
+    const int glY =
+        static_cast<int>(parameters.BackBufferHeight) - static_cast<int>(viewport.Y + viewport.Height);
+    glViewport(static_cast<GLint>(viewport.X), glY, static_cast<GLsizei>(viewport.Width),
+               static_cast<GLsizei>(viewport.Height));
+    glDepthRange(viewport.MinZ, viewport.MaxZ);
+    // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
+    // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
+    // on pixel centres follow Direct3D's top-left rule.
+    constexpr float kEdgeBias = 1.0f / 128.0f;
+    const float width = static_cast<float>(viewport.Width);
+    const float height = static_cast<float>(viewport.Height);
+    const float backHeight = static_cast<float>(parameters.BackBufferHeight);
+    shading.screenToClip[0] = 2.0f / width;
+    shading.screenToClip[1] = (0.5f - kEdgeBias - static_cast<float>(viewport.X)) * 2.0f / width - 1.0f;
+    shading.screenToClip[2] = -2.0f / height;
+    shading.screenToClip[3] =
+        (backHeight - 0.5f + kEdgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
+}
+
+HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {
+    if (newViewport == nullptr) return D3DERR_INVALIDCALL;
+    const D3DVIEWPORT8& v = *newViewport;
+    if (v.Width == 0 || v.Height == 0 || v.X + v.Width > parameters.BackBufferWidth ||
+        v.Y + v.Height > parameters.BackBufferHeight || v.X > parameters.BackBufferWidth ||
+        v.Y > parameters.BackBufferHeight || !(v.MinZ >= 0.0f && v.MinZ <= 1.0f) ||
+        !(v.MaxZ >= 0.0f && v.MaxZ <= 1.0f)) {
+        return D3DERR_INVALIDCALL;
+    }
+    viewport = v;
+    MakeCurrent();
+    ApplyViewport();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetViewport(D3DVIEWPORT8* result) {
+    if (result == nullptr) return D3DERR_INVALIDCALL;
+    *result = viewport;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    if (stage >= static_cast<DWORD>(kStageCount)) return D3DERR_INVALIDCALL;
+    if (texture != nullptr && texture->GetType() != D3DRTYPE_TEXTURE) return D3DERR_INVALIDCALL;
+    auto* glTexture = static_cast<GlTexture*>(static_cast<IDirect3DTexture8*>(texture));
+    if (textures[stage] == glTexture) return D3D_OK;
+    if (glTexture != nullptr) glTexture->Bind();
+    GlTexture* previous = textures[stage];
+    textures[stage] = glTexture;
+    if (stage == 0) {
+        MakeCurrent();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, glTexture != nullptr ? glTexture->Texture() : 0);
+        shading.textureBound = glTexture != nullptr ? 1 : 0;
+    }
+    if (previous != nullptr) previous->Unbind();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
+    if (texture == nullptr) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (stage >= static_cast<DWORD>(kStageCount)) return D3DERR_INVALIDCALL;
+    if (textures[stage] != nullptr) {
+        textures[stage]->AddRef();
+        *texture = textures[stage];
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData, UINT stride) {
+    if (streamNumber != 0) return D3DERR_INVALIDCALL;
+    auto* buffer = static_cast<GlVertexBuffer*>(streamData);
+    if (buffer != nullptr) buffer->Bind();
+    GlVertexBuffer* previous = streamSource;
+    streamSource = buffer;
+    streamStride = stride;
+    if (previous != nullptr) previous->Unbind();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** streamData, UINT* stride) {
+    if (streamData == nullptr || stride == nullptr) return D3DERR_INVALIDCALL;
+    *streamData = nullptr;
+    *stride = 0;
+    if (streamNumber != 0) return D3DERR_INVALIDCALL;
+    if (streamSource != nullptr) {
+        streamSource->AddRef();
+        *streamData = streamSource;
+    }
+    *stride = streamStride;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetVertexShader(DWORD handle) {
+    // Only fixed-function vertex formats: a handle is an FVF code, checked when drawing (0, the
+    // value of a new device, comes back here when a caller restores what it saved).
+    vertexShader = handle;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetVertexShader(DWORD* handle) {
+    if (handle == nullptr) return D3DERR_INVALIDCALL;
+    *handle = vertexShader;
+    return D3D_OK;
+}
+
+}  // namespace d3d8gl

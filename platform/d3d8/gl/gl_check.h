@@ -1,0 +1,25 @@
+// GL error checks (debug builds) and shader logs (always).
+#ifndef LUMAVETH_D3D8_GL_GL_CHECK_H
+#define LUMAVETH_D3D8_GL_GL_CHECK_H
+
+#include <epoxy/gl.h>
+
+namespace d3d8gl {
+
+// Prints every pending GL error with the place that found it; true when there was none.
+bool CheckGlErrors(const char* file, int line);
+
+// Compiles one shader stage; on failure prints its info log and returns 0.
+GLuint CompileShader(GLenum stage, const char* source, const char* name);
+// Links two stages; on failure prints the program's info log and returns 0.
+GLuint LinkProgram(GLuint vertexShader, GLuint fragmentShader, const char* name);
+
+}  // namespace d3d8gl
+
+#ifdef NDEBUG
+#define D3D8GL_CHECK() ((void)0)
+#else
+#define D3D8GL_CHECK() ((void)::d3d8gl::CheckGlErrors(__FILE__, __LINE__))
+#endif
+
+#endif
