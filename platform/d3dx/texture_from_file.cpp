@@ -7,18 +7,25 @@
 #include <memory>
 #include <new>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Larger files are refused before anything is read: no picture the loader accepts needs more.
 constexpr long kMaxFileBytes = 256L << 20;
 
-// Reads the file into `bytes`. D3DERR_NOTFOUND when it cannot be opened or read,
-// D3DXERR_INVALIDDATA when it is empty or too large.
+// Reads the file into `bytes`. D3DERR_NOTFOUND when it cannot be opened or read or is no regular
+// file (a folder opens for reading here), D3DXERR_INVALIDDATA when it is empty or too large.
 HRESULT ReadWholeFile(const char* path, std::unique_ptr<BYTE[]>* bytes, std::size_t* size) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return D3DERR_NOTFOUND;
     HRESULT hr = D3D_OK;
     long length = -1;
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        std::fclose(file);
+        return D3DERR_NOTFOUND;
+    }
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         hr = D3DERR_NOTFOUND;

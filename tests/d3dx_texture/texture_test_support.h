@@ -1,0 +1,76 @@
+// Shared pieces of the texture loader's tests: the fixture files and a device of the recording fake.
+#ifndef LUMAVETH_TESTS_D3DX_TEXTURE_SUPPORT_H
+#define LUMAVETH_TESTS_D3DX_TEXTURE_SUPPORT_H
+
+#include <d3d8.h>
+#include <gtest/gtest.h>
+
+#include "recording_device.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace texture_test {
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(LUMAVETH_TEXTURE_FIXTURES "/") + name;
+}
+inline std::string EarthMap() { return LUMAVETH_EARTH_MAP; }
+
+inline std::vector<BYTE> ReadFile(const std::string& path) {
+    std::vector<BYTE> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    BYTE buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(file);
+    return bytes;
+}
+
+// A texel of a level the loader wrote through LockRect, as stored: `bytesPerTexel` bytes, little-endian.
+inline DWORD TexelAt(const fake::LevelContents& level, UINT x, UINT y, UINT bytesPerTexel = 4) {
+    const std::size_t at =
+        static_cast<std::size_t>(y) * level.pitch + static_cast<std::size_t>(x) * bytesPerTexel;
+    DWORD value = 0;
+    for (UINT i = 0; i < bytesPerTexel; ++i) value |= static_cast<DWORD>(level.bytes.at(at + i)) << (8 * i);
+    return value;
+}
+
+// A device of the recording fake; every test ends with nothing alive and no misuse recorded.
+class FakeDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+        ASSERT_NE(direct3d, nullptr);
+        D3DPRESENT_PARAMETERS parameters = {};
+        parameters.BackBufferWidth = 640;
+        parameters.BackBufferHeight = 480;
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.BackBufferCount = 1;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = reinterpret_cast<HWND>(0x1000);
+        parameters.Windowed = TRUE;
+        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
+                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+                  D3D_OK);
+        fake::ClearCalls();
+    }
+    void TearDown() override {
+        if (device) device->Release();
+        if (direct3d) direct3d->Release();
+        EXPECT_EQ(fake::LiveObjects(), 0);
+        EXPECT_EQ(fake::Errors(), std::vector<std::string>{});
+        fake::Reset();
+    }
+
+    IDirect3D8* direct3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+};
+
+}  // namespace texture_test
+
+#endif
