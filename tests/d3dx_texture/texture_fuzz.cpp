@@ -1,0 +1,70 @@
+// libFuzzer target: any bytes through the texture loader onto the recording device. Each input
+// must end in a texture or a negative result, with nothing left alive and no misuse of the device.
+#include <d3dx8.h>
+
+#include "platform/d3dx/texture_loader.h"
+#include "recording_device.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "texture fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fake::Reset();
+    // Small textures keep each run fast; the loader refuses larger pictures after the header.
+    fake::Caps().MaxTextureWidth = 1024;
+    fake::Caps().MaxTextureHeight = 1024;
+    // Odd lengths play a device that needs powers of two, so that the scaling runs as well.
+    if (size % 2 == 1) fake::Caps().TextureCaps |= D3DPTEXTURECAPS_POW2;
+
+    IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+    Check(direct3d != nullptr, "no Direct3D object");
+    D3DPRESENT_PARAMETERS parameters = {};
+    parameters.BackBufferWidth = 64;
+    parameters.BackBufferHeight = 64;
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = reinterpret_cast<HWND>(0x1000);
+    parameters.Windowed = TRUE;
+    IDirect3DDevice8* device = nullptr;
+    Check(SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
+                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device)),
+          "no device");
+
+    d3dx::TextureRequest request;  // as the scene asks for data/Earth.JPG
+    request.width = 0;
+    request.height = 0;
+    request.format = D3DFMT_R8G8B8;
+    request.filter = D3DX_FILTER_BOX;
+    request.mipFilter = D3DX_FILTER_BOX;
+    request.colorKey = 0xFF000000;
+    D3DXIMAGE_INFO info{};
+    IDirect3DTexture8* texture = nullptr;
+    const HRESULT hr = d3dx::LoadTextureFromMemory(device, data, size, request, &info, &texture);
+    if (SUCCEEDED(hr)) {
+        Check(texture != nullptr, "success without a texture");
+        Check(info.Width >= 1 && info.Height >= 1 && info.Width <= 1024 && info.Height <= 1024,
+              "odd image size");
+        texture->Release();
+    } else {
+        Check(texture == nullptr, "a texture handed out with a failure");
+    }
+    device->Release();
+    direct3d->Release();
+    Check(fake::LiveObjects() == 0, "objects left alive");
+    Check(fake::Errors().empty(), "misuse of the device");
+    fake::Reset();
+    return 0;
+}
