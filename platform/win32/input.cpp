@@ -11,6 +11,7 @@ namespace {
 
 struct InputState {
     bool held[256] = {};
+    bool retrievedDown[256] = {};
     // Alt was used with another key since it went down: its release is then WM_KEYUP.
     bool altCombined = false;
     unsigned mouseButtons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
@@ -179,6 +180,20 @@ void Key(int virtualKey, bool down, bool withAlt) {
 }
 
 bool IsHeld(int virtualKey) { return virtualKey > 0 && virtualKey < 256 && Input().held[virtualKey]; }
+
+void Retrieved(const MSG& msg) {
+    if (msg.message < WM_KEYDOWN || msg.message > WM_SYSKEYUP || msg.wParam >= 256) {
+        return;
+    }
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        return;
+    }
+    Input().retrievedDown[msg.wParam] = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+}
+
+bool WasDownWhenRetrieved(int virtualKey) {
+    return virtualKey > 0 && virtualKey < 256 && Input().retrievedDown[virtualKey];
+}
 
 void Button(HWND window, int virtualKey, bool down, int clientX, int clientY) {
     UINT message = 0;

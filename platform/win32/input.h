@@ -14,6 +14,10 @@ namespace win32::input {
 // held (already released when the focus went) is dropped.
 void Key(int virtualKey, bool down, bool withAlt);
 bool IsHeld(int virtualKey);
+// The key state as of the key messages removed from the queue so far (Win32's GetKeyState), which
+// TranslateMessage reads: a Shift pressed after a key does not change that key's character.
+void Retrieved(const MSG& msg);
+bool WasDownWhenRetrieved(int virtualKey);
 
 // Mouse buttons (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) at a client position, posted to window.
 void Button(HWND window, int virtualKey, bool down, int clientX, int clientY);

@@ -120,6 +120,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
                 *msg = *it;
             }
             if (removeMessage & PM_REMOVE) {
+                win32::input::Retrieved(*it);
                 queue.posted.erase(it);
             }
             return TRUE;
@@ -142,8 +143,8 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
         return FALSE;
     }
-    char character = win32::CharacterOf(msg->wParam, win32::input::IsHeld(VK_SHIFT));
-    if (character == 0 || win32::input::IsHeld(VK_CONTROL)) {
+    char character = win32::CharacterOf(msg->wParam, win32::input::WasDownWhenRetrieved(VK_SHIFT));
+    if (character == 0 || win32::input::WasDownWhenRetrieved(VK_CONTROL)) {
         return FALSE;
     }
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
