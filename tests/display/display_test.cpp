@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParameterCase{1, 8, 1, desktopFormat, D3DFMT_D24X8, UINT(D3DPRESENT_INTERVAL_ONE)},
                       ParameterCase{0, 16, 1, desktopFormat, D3DFMT_D16, 0},
                       ParameterCase{0, 24, 0, desktopFormat, D3DFMT_D16, 0},
-                      ParameterCase{0, 32, 1, desktopFormat, D3DFMT_D24X8, 0}));
+                      ParameterCase{0, 32, 1, desktopFormat, D3DFMT_D24X8, 0}),
+    [](const auto& info) {
+        return std::string(info.param.fullscreen ? "Fullscreen" : "Windowed") +
+               std::to_string(info.param.colorbit) + (info.param.synchronization ? "_Synchronized" : "");
+    });
 
 TEST_F(DisplayTest, WindowedWindowIsPlacedShownAndFocused) {
     ASSERT_TRUE(Create(800, 600, 16, 0));
@@ -200,7 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                           MessageKey::UnregisterClassFailed}},
                                          TeardownFailure{headless::Failure::UnregisterClass,
                                                          {MessageKey::UnregisterClassFailed}}),
-                       ::testing::Values(1, 0)));
+                       ::testing::Values(1, 0)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).failure == headless::Failure::DestroyWindow
+                               ? "DestroyWindow"
+                               : "UnregisterClass") +
+               (std::get<1>(info.param) ? "_English" : "_Slovak");
+    });
 
 // ---- the failure table of CreateDisplay ---------------------------------------------------------
 
