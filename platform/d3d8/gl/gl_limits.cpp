@@ -33,8 +33,8 @@ GlLimits QueryCurrentGlLimits() {
 }
 
 bool SupportsSampleCount(const GlLimits& limits, int samples) {
-    if (samples == 0 || samples == 1) return true;
-    if (samples < 0 || samples > 16 || samples > limits.maxSamples) return false;
+    if (samples == 0) return true;
+    if (samples < 2 || samples > 16 || samples > limits.maxSamples) return false;
     if (!limits.exactSampleCounts) return true;
     for (int i = 0; i < limits.sampleCountCount; ++i) {
         if (limits.sampleCounts[i] == samples) return true;

@@ -22,7 +22,7 @@ struct GlLimits {
 // Queries the context that is current on this thread.
 GlLimits QueryCurrentGlLimits();
 
-// True when a renderbuffer of that sample count (2..16) can be had; 0 and 1 always can.
+// True when renderbuffers of exactly that many samples (2..16) can be had, or for 0 (none).
 bool SupportsSampleCount(const GlLimits& limits, int samples);
 
 // The limits of this machine's OpenGL, measured once with a hidden window and a context of its

@@ -82,9 +82,10 @@ bool PassesAlphaTest(float alpha) {
 }
 
 void main() {
-    vec4 texel = textureBound ? texture(stageTexture, vertexTexCoord) : vec4(1.0);
+    // With no texture set (or the stage disabled) the stage passes the diffuse colour on.
     vec4 result = vertexColor;
-    if (colorStage.x != 1) {
+    if (textureBound && colorStage.x != 1) {
+        vec4 texel = texture(stageTexture, vertexTexCoord);
         result.rgb = Combine(colorStage.x, Argument(colorStage.y, texel), Argument(colorStage.z, texel)).rgb;
         if (alphaStage.x != 1)
             result.a = Combine(alphaStage.x, Argument(alphaStage.y, texel), Argument(alphaStage.z, texel)).a;

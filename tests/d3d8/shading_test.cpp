@@ -1,0 +1,230 @@
+// The fixed-function state this program and its utility library use: texture stage 0 operations,
+// vertex colours, lighting off and on, blending, the alpha test, depth states, fill mode, filters.
+#include <cstring>
+
+#include "gl_device_fixture.h"
+
+namespace {
+
+class ShadingTest : public GlDeviceTest {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CreateDisplaySizedDevice();
+        if (IsSkipped() || HasFatalFailure()) return;
+        UseScreenSpaceStates();
+    }
+
+    void TearDown() override {
+        if (device != nullptr) device->SetTexture(0, nullptr);
+        if (texture != nullptr) EXPECT_EQ(texture->Release(), 0u);
+        GlDeviceTest::TearDown();
+    }
+
+    // A texture of one colour per texel, rows top-down.
+    void MakeTexture(int size, const DWORD* texels, D3DFORMAT format = D3DFMT_A8R8G8B8) {
+        ASSERT_EQ(device->CreateTexture(size, size, 1, 0, format, D3DPOOL_DEFAULT, &texture), D3D_OK);
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < size; ++y) {
+            std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, texels + y * size, size * 4u);
+        }
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    }
+
+    void DrawTexturedRect(float left, float top, float right, float bottom, DWORD color) {
+        const TexturedScreenVertex quad[4] = {{left, top, 0, 1, color, 0, 0},
+                                              {right, top, 0, 1, color, 1, 0},
+                                              {left, bottom, 0, 1, color, 0, 1},
+                                              {right, bottom, 0, 1, color, 1, 1}};
+        EXPECT_EQ(device->SetVertexShader(kTexturedScreenFvf), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]), D3D_OK);
+    }
+
+    // One frame: clear, what draw does, present; the colour at (x, y).
+    template <typename Draw>
+    DWORD FrameColor(DWORD clearColor, Draw draw, int x = 50, int y = 50) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColor, 1, 0);
+        device->BeginScene();
+        draw();
+        device->EndScene();
+        Picture picture = PresentAndRead();
+        return picture.width > x ? picture.Rgb(x, y) : 0xDEADBEEF;
+    }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+// Stage 0 combines the texture and the diffuse colour as COLOROP / ALPHAOP say; the default is
+// MODULATE, and with no texture set the result is the diffuse colour.
+TEST_F(ShadingTest, StageZeroOperationsCombineTextureAndDiffuse) {
+    const DWORD texel = 0xFF8080FF;    // (0.5, 0.5, 1)
+    const DWORD diffuse = 0xFFFF8000;  // (1, 0.5, 0)
+    MakeTexture(1, &texel);
+    struct Case {
+        const char* name;
+        DWORD colorOp, arg1, arg2;
+        bool textured;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"default MODULATE", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, true, 0x804000},
+        {"SELECTARG1 texture", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, 0x8080FF},
+        {"SELECTARG2 diffuse", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, 0xFF8000},
+        {"ADD", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, 0xFFFFFF},
+        {"DISABLE gives diffuse", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, 0xFF8000},
+        {"MODULATE without a texture", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, false, 0xFF8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg2);
+        device->SetTexture(0, c.textured ? texture : nullptr);
+        DWORD got = FrameColor(0xFF000000, [&] { DrawTexturedRect(0, 0, 100, 100, diffuse); });
+        EXPECT_TRUE(Near(got, c.expected, 2)) << std::hex << got << " instead of " << c.expected;
+    }
+}
+
+// A vertex without a colour of its own is opaque white; with lighting on (the default) and no
+// lights, transformed vertices are black; pre-transformed ones are never lit.
+TEST_F(ShadingTest, DiffuseDefaultsAndLighting) {
+    D3DMATRIX identity = {};
+    identity._11 = identity._22 = identity._33 = identity._44 = 1;
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_PROJECTION, &identity);
+    struct Position {
+        float x, y, z;
+    };
+    const Position triangle[3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}};  // covers the top-left corner
+    const auto drawPlain = [&] {
+        device->SetVertexShader(D3DFVF_XYZ);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof triangle[0]);
+    };
+    EXPECT_EQ(FrameColor(0xFF0000FF, drawPlain), 0xFFFFFFu) << "no diffuse, lighting off";
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    EXPECT_EQ(FrameColor(0xFF0000FF, drawPlain), 0x000000u) << "lighting on, no lights";
+    EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0xFF00FF00); }), 0x00FF00u)
+        << "pre-transformed with lighting on";
+}
+
+// Alpha blending with SRCALPHA / INVSRCALPHA, and the alpha test against ALPHAREF.
+TEST_F(ShadingTest, AlphaBlendingAndAlphaTest) {
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    DWORD blended = FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x80FF0000); });
+    EXPECT_TRUE(Near(blended, 0x80007F, 2)) << std::hex << blended;
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x80FF0000); }), 0x0000FFu)
+        << "0x80 > 0x80";
+    EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x81FF0000); }), 0xFF0000u)
+        << "0x81 > 0x80";
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x00FF0000); }), 0xFF0000u) << "test off";
+}
+
+// ZENABLE, ZFUNC and ZWRITEENABLE decide which of two overlapping quads is seen.
+TEST_F(ShadingTest, DepthStates) {
+    struct Case {
+        const char* name;
+        DWORD zenable, zfunc, zwrite;
+        DWORD expected;  // near red (z 0.3) drawn first, far green (z 0.6) second
+    };
+    const Case cases[] = {
+        {"LESSEQUAL keeps the nearer", D3DZB_TRUE, D3DCMP_LESSEQUAL, TRUE, 0xFF0000},
+        {"GREATER keeps the farther", D3DZB_TRUE, D3DCMP_GREATER, TRUE, 0x00FF00},
+        {"depth test off: last drawn", D3DZB_FALSE, D3DCMP_LESSEQUAL, TRUE, 0x00FF00},
+        {"no depth writes: last drawn", D3DZB_TRUE, D3DCMP_LESSEQUAL, FALSE, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetRenderState(D3DRS_ZENABLE, c.zenable);
+        device->SetRenderState(D3DRS_ZFUNC, c.zfunc);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, c.zwrite);
+        // GREATER needs a cleared depth below both quads.
+        const float clearZ = c.zfunc == D3DCMP_GREATER ? 0.0f : 1.0f;
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, clearZ, 0);
+        device->BeginScene();
+        FillRect(0, 0, 100, 100, 0xFFFF0000, 0.3f);
+        FillRect(0, 0, 100, 100, 0xFF00FF00, 0.6f);
+        device->EndScene();
+        Picture picture = PresentAndRead();
+        ASSERT_EQ(picture.width, width);
+        EXPECT_EQ(picture.Rgb(50, 50), c.expected);
+    }
+}
+
+// Wireframe draws the edges of a quad and leaves its inside; SOLID fills it again.
+TEST_F(ShadingTest, FillModeWireframeDrawsOnlyEdges) {
+    const auto quad = [&] { FillRect(100, 100, 300, 200, 0xFFFFFFFF); };
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    device->BeginScene();
+    quad();
+    device->EndScene();
+    Picture picture = PresentAndRead();
+    ASSERT_EQ(picture.width, width);
+    EXPECT_EQ(picture.Rgb(150, 150), 0u) << "inside of the quad";
+    EXPECT_GT(picture.Count(100, 99, 300, 102, 0xFFFFFF), 150) << "top edge";
+    EXPECT_LT(picture.Count(100, 100, 300, 200, 0xFFFFFF), 200 * 100 / 4);
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    EXPECT_EQ(FrameColor(0xFF000000, quad, 150, 150), 0xFFFFFFu);
+}
+
+// Texture filters of stage 0: POINT keeps texel edges sharp, LINEAR blends between texels, and the
+// MIP filter picks the level that fits the drawn size.
+TEST_F(ShadingTest, FiltersAndMipLevels) {
+    const DWORD texels[4] = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF};  // black | white columns
+    MakeTexture(2, texels);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    const auto draw = [&] { DrawTexturedRect(0, 0, 200, 200, 0xFFFFFFFF); };
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+    EXPECT_EQ(FrameColor(0xFF0000FF, draw, 99, 100), 0x000000u);
+    EXPECT_EQ(FrameColor(0xFF0000FF, draw, 100, 100), 0xFFFFFFu);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    DWORD middle = FrameColor(0xFF0000FF, draw, 100, 100);
+    EXPECT_TRUE(Near(middle, 0x7F7F7F, 3)) << std::hex << middle;
+    device->SetTexture(0, nullptr);
+    EXPECT_EQ(texture->Release(), 0u);
+    texture = nullptr;
+
+    // Levels of 4x4, 2x2 and 1x1 texels in red, green and blue, each locked on its own.
+    ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &texture), D3D_OK);
+    ASSERT_EQ(texture->GetLevelCount(), 3u);
+    const DWORD colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (UINT level = 0; level < 3; ++level) {
+        D3DSURFACE_DESC desc = {};
+        ASSERT_EQ(texture->GetLevelDesc(level, &desc), D3D_OK);
+        EXPECT_EQ(desc.Width, 4u >> level);
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < desc.Height; ++y) {
+            for (UINT x = 0; x < desc.Width; ++x) {
+                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
+                    colors[level];
+            }
+        }
+        ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
+    }
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+    const auto drawSized = [&](float size) {
+        return [this, size] { DrawTexturedRect(0, 0, size, size, 0xFFFFFFFF); };
+    };
+    EXPECT_EQ(FrameColor(0xFF000000, drawSized(4), 1, 1), 0xFF0000u) << "4x4 pixels: level 0";
+    EXPECT_EQ(FrameColor(0xFF000000, drawSized(2), 0, 0), 0x00FF00u) << "2x2 pixels: level 1";
+    EXPECT_EQ(FrameColor(0xFF000000, drawSized(1), 0, 0), 0x0000FFu) << "1x1 pixel: level 2";
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    EXPECT_EQ(FrameColor(0xFF000000, drawSized(1), 0, 0), 0xFF0000u) << "no mip filter: level 0 only";
+}
+
+}  // namespace
