@@ -168,13 +168,13 @@ TEST_F(InputTest, LosingTheFocusReleasesHeldKeys) {
     headless::PressKey('H');
     Drain();
     ASSERT_TRUE(keyDown[VK_F12]);
-    ASSERT_TRUE(keyDown['H']);
+    ASSERT_TRUE(keyDown[static_cast<int>('H')]);
 
     headless::LoseFocus();
     headless::ReleaseKey(VK_F12);  // let go in another window: this window hears nothing of it
     Drain();
     EXPECT_FALSE(keyDown[VK_F12]);
-    EXPECT_FALSE(keyDown['H']);
+    EXPECT_FALSE(keyDown[static_cast<int>('H')]);
     EXPECT_EQ(GetFocus(), nullptr);
 
     // Back in the window, a new press is a first press, not a repeat.
