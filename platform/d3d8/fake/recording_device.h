@@ -96,8 +96,9 @@ int CreatedObjects(Kind kind);
 // The object's current count (0 once released); 0 for an object the fake did not make.
 ULONG RefCount(IUnknown* object);
 // Misuse seen: a Release beyond zero, a call on a released object, a lock of a locked resource, an
-// unlock of one that is not locked, BeginScene inside a scene or EndScene outside one. Each entry
-// is readable text naming the call.
+// unlock of one that is not locked, BeginScene inside a scene or EndScene outside one, Present
+// inside a scene, a draw outside a scene, DrawPrimitive beyond its stream source. Each entry is
+// readable text naming the call.
 const std::vector<std::string>& Errors();
 
 struct LevelContents {
