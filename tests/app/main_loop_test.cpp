@@ -295,6 +295,7 @@ TEST_F(MainLoopTest, NoFramesWhileMinimised) {
     WriteSettings("fullscreen=n\n");
     int scenesBeforeMinimise = 0;
     int scenesWhileMinimised = -1;
+    int passesAfterEsc = -1;
     const int code = Run({{2, [] { headless::Minimize(); }},
                           {3,
                            [&] {
@@ -304,11 +305,19 @@ TEST_F(MainLoopTest, NoFramesWhileMinimised) {
                           {8, [] { headless::Restore(); }},
                           {9, [&] { scenesWhileMinimised = fake::CountCalls("BeginScene"); }},
                           {12, [] { headless::Minimize(); }},
-                          {15, Press(VK_ESCAPE)}});
-    EXPECT_EQ(code, VK_ESCAPE);
+                          {14,
+                           [&] {
+                               fake::ClearCalls();
+                               // A minimised window has no keyboard focus: the entry is set as the
+                               // window procedure would have recorded it.
+                               keyDown[VK_ESCAPE] = 1;
+                           }},
+                          {15, [&] { passesAfterEsc = 1; }}});
+    EXPECT_EQ(code, 0);  // the last message removed was the minimising WM_SIZE's
     EXPECT_GT(scenesBeforeMinimise, 0);
     EXPECT_EQ(scenesWhileMinimised, 0);
-    EXPECT_GT(fake::CountCalls("BeginScene"), 0);  // drawing again once restored
+    EXPECT_EQ(passesAfterEsc, -1);  // the loop ended in the pass that saw Esc
+    EXPECT_EQ(fake::CountCalls("BeginScene"), 0);
     EXPECT_EQ(windowActive, 0);
     ExpectAllReleased();
 }

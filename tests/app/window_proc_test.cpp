@@ -56,7 +56,7 @@ const Row rows[] = {
     {"WheelMinus240", WM_MOUSEWHEEL, Wheel(-240), 0, -1, 0, 0, 1, 1, defaultResult},
     {"WheelLowWordIgnored", WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON | MK_SHIFT, 120), 0, 0x7C, 0, 1, 1, 1,
      defaultResult},
-    {"WheelUpEntryStaysUntilKeyUp", WM_MOUSEWHEEL, Wheel(-120), 0, 0x7C, 1, 1, 1, 1, defaultResult},
+    {"WheelEntryNotClearedByWheel", WM_MOUSEWHEEL, Wheel(240), 0, 0x7C, 1, 1, 1, 1, defaultResult},
 
     // The minimised flag is the high word; activation in the low word does not matter.
     {"ActivateMinimised", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, -1, 0, 0, 1, 0, 0},
