@@ -1,0 +1,86 @@
+// GetFrontBuffer: the picture on the display at the display mode's size, A8R8G8B8 rows top-down.
+// Fullscreen it is the last presented frame; windowed it is the whole desktop.
+#include "gl_device_fixture.h"
+
+namespace {
+
+using FrontBufferTest = GlDeviceTest;
+
+// The program calls GetFrontBuffer in the middle of a frame: the frame being drawn is not what it
+// gets, the one presented before it is.
+TEST_F(FrontBufferTest, FullscreenFrontBufferIsTheLastPresentedFrame) {
+    CreateDisplaySizedDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
+    UseScreenSpaceStates();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1, 0);
+    device->BeginScene();
+    FillRect(0, 0, 10, 10, 0xFF00FF00);  // top-left corner: rows are top-down
+    device->EndScene();
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1, 0);
+    device->BeginScene();
+    Picture during = ReadFront();
+    device->EndScene();
+    ASSERT_EQ(during.width, width);
+    ASSERT_EQ(during.height, height);
+    EXPECT_EQ(during.At(width / 2, height / 2), 0xFFFF0000u) << "opaque, from the presented frame";
+    EXPECT_EQ(during.Rgb(5, 5), 0x00FF00u);
+    EXPECT_EQ(during.Rgb(5, height - 5), 0xFF0000u);
+
+    Picture after = PresentAndRead();
+    EXPECT_EQ(after.Rgb(width / 2, height / 2), 0x0000FFu);
+}
+
+// Windowed, the front buffer is the whole desktop: the window's last presented frame at its place
+// and what lies around it.
+TEST_F(FrontBufferTest, WindowedFrontBufferIsTheWholeDesktop) {
+    const int left = 100;
+    const int top = 80;
+    HWND window = MakeWindow(160, 120, left, top);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(CreateDevice(Windowed(window, 160, 120)), D3D_OK);
+    UseScreenSpaceStates();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1, 0);
+    device->BeginScene();
+    FillRect(0, 0, 1, 1, 0xFFFF0000);
+    device->EndScene();
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1, 0);
+    Picture picture = ReadFront();
+    ASSERT_EQ(picture.width, static_cast<int>(desktop.Width));
+    ASSERT_EQ(picture.height, static_cast<int>(desktop.Height));
+    EXPECT_EQ(picture.At(left + 80, top + 60), 0xFF00FF00u);
+    EXPECT_EQ(picture.Rgb(left, top), 0xFF0000u) << "the window's top-left pixel";
+    EXPECT_EQ(picture.Count(left, top, left + 160, top + 120, 0x00FF00), 160 * 120 - 1);
+    EXPECT_EQ(picture.Count(0, 0, static_cast<int>(desktop.Width), top, 0x00FF00), 0) << "above the window";
+    EXPECT_EQ(picture.At(10, 10) >> 24, 0xFFu) << "opaque everywhere";
+}
+
+// The surface must be an A8R8G8B8 image surface of the display mode's size.
+TEST_F(FrontBufferTest, SurfaceOfAnotherSizeOrFormatIsRefused) {
+    CreateDisplaySizedDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
+    D3DDISPLAYMODE mode = {};
+    ASSERT_EQ(device->GetDisplayMode(&mode), D3D_OK);
+    EXPECT_EQ(mode.Width, desktop.Width);
+    EXPECT_EQ(mode.Height, desktop.Height);
+    struct Case {
+        UINT width, height;
+        D3DFORMAT format;
+    };
+    const Case cases[] = {{mode.Width - 1, mode.Height, D3DFMT_A8R8G8B8},
+                          {mode.Width, mode.Height + 1, D3DFMT_A8R8G8B8},
+                          {mode.Width, mode.Height, D3DFMT_X8R8G8B8},
+                          {mode.Width, mode.Height, D3DFMT_R5G6B5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " format " << c.format);
+        IDirect3DSurface8* surface = nullptr;
+        ASSERT_EQ(device->CreateImageSurface(c.width, c.height, c.format, &surface), D3D_OK);
+        EXPECT_EQ(device->GetFrontBuffer(surface), D3DERR_INVALIDCALL);
+        EXPECT_EQ(surface->Release(), 0u);
+    }
+    EXPECT_EQ(device->GetFrontBuffer(nullptr), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
