@@ -121,6 +121,8 @@ WPARAM MouseKeys() {
     return keys;
 }
 
+}  // namespace
+
 void ReleaseHeldKeys(HWND window) {
     InputState& input = Input();
     for (int key = 1; key < 256; ++key) {
@@ -131,8 +133,6 @@ void ReleaseHeldKeys(HWND window) {
     }
     input.altCombined = false;
 }
-
-}  // namespace
 
 void Key(int virtualKey, bool down, bool withAlt) {
     if (virtualKey <= 0 || virtualKey >= 256) {
@@ -253,9 +253,6 @@ void FocusLost(HWND window) {
         (state.focusWindow != window && state.activeWindow != window)) {
         return;
     }
-    if (state.focusWindow == window) {
-        ReleaseHeldKeys(window);
-    }
     Deactivate(window, nullptr);
 }
 
@@ -266,9 +263,6 @@ void Minimized(HWND handle) {
     }
     window->style |= WS_MINIMIZE;
     StandIn& state = State();
-    if (state.focusWindow == handle) {
-        ReleaseHeldKeys(handle);
-    }
     if (state.activeWindow == handle || state.focusWindow == handle) {
         Deactivate(handle, nullptr);
     } else {

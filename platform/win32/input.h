@@ -40,6 +40,10 @@ void Moved(HWND window, int clientX, int clientY);
 // The close button of the title bar: WM_CLOSE.
 void CloseRequested(HWND window);
 
+// Releases every held key with a WM_KEYUP each to window. Called whenever the focus leaves a live
+// window; a window being destroyed gets none, so the keys' real releases reach the next window.
+void ReleaseHeldKeys(HWND window);
+
 // Every held key released without messages (a fresh process).
 void Reset();
 

@@ -1,12 +1,22 @@
 // Activation, focus and position messages in the order Win32 sends them.
 #include "platform/win32/window_state.h"
 
+#include "platform/win32/input.h"
+
 namespace win32 {
 
 namespace {
 
 WPARAM ActivateParam(WORD state, const Window& window) {
     return MAKEWPARAM(state, IsMinimized(window) ? 1 : 0);
+}
+
+// The focus leaves the window: it hears its held keys go up, unless it is being destroyed.
+void ReleaseKeysOf(HWND handle) {
+    Window* window = FindWindowQuietly(handle);
+    if (window != nullptr && !window->destroying) {
+        input::ReleaseHeldKeys(handle);
+    }
 }
 
 }  // namespace
@@ -55,6 +65,7 @@ void Deactivate(HWND handle, HWND nextActive) {
         }
     }
     if (state.focusWindow == handle) {
+        ReleaseKeysOf(handle);
         state.focusWindow = nullptr;
         Send(handle, WM_KILLFOCUS, reinterpret_cast<WPARAM>(nextActive), 0);
     }
@@ -66,6 +77,7 @@ void MoveFocus(HWND handle) {
     if (previous == handle) {
         return;
     }
+    ReleaseKeysOf(previous);
     state.focusWindow = handle;
     if (previous != nullptr) {
         Send(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);

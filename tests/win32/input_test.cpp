@@ -199,6 +199,34 @@ TEST_F(InputTest, FocusLossSendsTheKeyUpsAndTheDeactivation) {
     EXPECT_EQ(ReceivedOf(WM_KILLFOCUS).size(), 1u);
 }
 
+TEST_F(InputTest, FocusMovingToAnotherWindowReleasesTheKeysToTheFirst) {
+    HWND other = CreateRecorderWindow();
+    headless::PressKey('H');
+    Drain();
+    ClearReceived();
+    SetFocus(other);
+    headless::ReleaseKey('H');  // already released for the first window; the second never saw it go down
+    Drain();
+    std::vector<Received> up = ReceivedOf(WM_KEYUP);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].window, window);
+    EXPECT_EQ(up[0].wParam, static_cast<WPARAM>('H'));
+}
+
+TEST_F(InputTest, KeysHeldWhileTheFocusWindowIsDestroyedGoUpInTheNextOne) {
+    // As when F4 rebuilds the display while H is held: the real release reaches the new window.
+    headless::PressKey('H');
+    Drain();
+    DestroyWindow(window);
+    HWND next = CreateRecorderWindow(816, 639, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ClearReceived();
+    headless::ReleaseKey('H');
+    Drain();
+    std::vector<Received> up = ReceivedOf(WM_KEYUP);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].window, next);
+}
+
 TEST_F(InputTest, KeysWithoutAFocusWindowGoNowhere) {
     SetFocus(nullptr);
     headless::PressKey('A');

@@ -19,11 +19,15 @@ namespace {
 
 std::vector<UINT> received;
 std::vector<WPARAM> keysDown;
+std::vector<WPARAM> keysUp;
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     received.push_back(message);
     if (message == WM_KEYDOWN) {
         keysDown.push_back(wParam);
+    }
+    if (message == WM_KEYUP) {
+        keysUp.push_back(wParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -186,6 +190,34 @@ TEST_F(SdlHostTest, RealKeysBecomeKeyMessages) {
     }
     ASSERT_FALSE(keysDown.empty());
     EXPECT_EQ(keysDown[0], static_cast<WPARAM>(VK_F12));
+}
+
+TEST_F(SdlHostTest, KeyHeldWhenTheFocusGoesElsewhereIsReleased) {
+    CreateProgramWindow("Lumaveth focus");
+    char command[128];
+    std::snprintf(command, sizeof command, "xdotool windowfocus --sync %lu keydown h 2>/dev/null", XWindow());
+    keysDown.clear();
+    keysUp.clear();
+    ASSERT_EQ(std::system(command), 0);
+    for (int i = 0; i < 50 && keysDown.empty(); ++i) {
+        Pump();
+    }
+    ASSERT_EQ(keysDown, std::vector<WPARAM>{'H'});
+
+    // Another application's window takes the focus while H is still down.
+    ::Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 600, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, False);
+    std::snprintf(command, sizeof command, "xdotool windowfocus --sync %lu 2>/dev/null", other);
+    ASSERT_EQ(std::system(command), 0);
+    for (int i = 0; i < 50 && keysUp.empty(); ++i) {
+        Pump();
+    }
+    std::system("xdotool keyup h 2>/dev/null");
+    EXPECT_EQ(keysUp, std::vector<WPARAM>{'H'});
+    EXPECT_EQ(GetFocus(), nullptr);
+    XDestroyWindow(display, other);
+    XSync(display, False);
 }
 
 // Finds the box by its title (UTF8_STRING, which only xwininfo finds), focuses it and presses key.
