@@ -217,7 +217,9 @@ TEST_F(BackBufferTest, FullscreenWithoutTheDisplayModeLetterboxesThePicture) {
         EXPECT_EQ(picture.Rgb(displayWidth / 2, y0 - 2), 0u) << "bar above";
         EXPECT_EQ(picture.Rgb(displayWidth / 2, y0 + pictureHeight + 1), 0u) << "bar below";
     }
-    if (x0 > 1) EXPECT_EQ(picture.Rgb(x0 - 2, displayHeight / 2), 0u) << "bar at the left";
+    if (x0 > 1) {
+        EXPECT_EQ(picture.Rgb(x0 - 2, displayHeight / 2), 0u) << "bar at the left";
+    }
     ReleaseDevice();
     D3DDISPLAYMODE after = {};
     ASSERT_EQ(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &after), D3D_OK);

@@ -141,7 +141,9 @@ TEST_F(LifetimeTest, CapsAndFormatChecksDescribeWhatTheDeviceOffers) {
             << "texture format " << format;
         IDirect3DTexture8* texture = nullptr;
         EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, format, D3DPOOL_DEFAULT, &texture), D3D_OK);
-        if (texture != nullptr) EXPECT_EQ(texture->Release(), 0u);
+        if (texture != nullptr) {
+            EXPECT_EQ(texture->Release(), 0u);
+        }
     }
     EXPECT_EQ(direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, desktop.Format, 0,
                                           D3DRTYPE_TEXTURE, D3DFMT_R8G8B8),

@@ -18,7 +18,9 @@ protected:
 
     void TearDown() override {
         if (device != nullptr) device->SetTexture(0, nullptr);
-        if (texture != nullptr) EXPECT_EQ(texture->Release(), 0u);
+        if (texture != nullptr) {
+            EXPECT_EQ(texture->Release(), 0u);
+        }
         GlDeviceTest::TearDown();
     }
 
