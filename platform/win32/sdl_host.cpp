@@ -7,6 +7,7 @@
 //     window manager does not move or size windows when their frame changes
 // [X] keys, mouse buttons, the wheel, focus, minimise / restore, size, position, close
 // [X] the window's icon: the class's small icon (else its icon), from its 32x32 or 16x16 image
+// [X] size and position changes of a window the device holds fullscreen are not the program's
 // [ ] no mouse-move messages (the program reads none); the cursor position is kept for MSG.pt
 #include <SDL.h>
 
@@ -162,6 +163,15 @@ void Focus(Window& window) {
     }
 }
 
+// The Direct3D device has taken the window fullscreen. Where the display lacks the mode it asked
+// for, SDL covers the screen and the device scales its picture with the aspect kept; telling the
+// program the screen's size would give it the wrong aspect for that picture. Win32 tells it the
+// mode's size while the device is created, so the stand-in keeps the window as the program made it.
+bool HeldFullscreen(const Window& window) {
+    SDL_Window* sdl = SdlOf(window);
+    return sdl != nullptr && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 HWND WindowOfId(Uint32 id) { return HwndFromSdlWindow(SDL_GetWindowFromID(id)); }
 
 void WindowEvent(const SDL_WindowEvent& event) {
@@ -188,10 +198,14 @@ void WindowEvent(const SDL_WindowEvent& event) {
             input::Restored(handle);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            input::Resized(handle, event.data1, event.data2);
+            if (!HeldFullscreen(*window)) {
+                input::Resized(handle, event.data1, event.data2);
+            }
             break;
         case SDL_WINDOWEVENT_MOVED:
-            input::Moved(handle, event.data1, event.data2);
+            if (!HeldFullscreen(*window)) {
+                input::Moved(handle, event.data1, event.data2);
+            }
             break;
         case SDL_WINDOWEVENT_CLOSE:
             input::CloseRequested(handle);

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +144,29 @@ TEST_F(SdlHostTest, PopupStyleMakesABorderlessWindowOfTheOuterSize) {
     EXPECT_EQ(static_cast<LONG>(height), outer.bottom - outer.top);
     EXPECT_EQ(x, outer.left);
     EXPECT_EQ(y, outer.top);
+}
+
+TEST_F(SdlHostTest, FullscreenTakenByTheDeviceIsNoResizeOfTheProgramsWindow) {
+    CreateProgramWindow("Lumaveth fullscreen");
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
+    Pump();
+    RECT before = {};
+    GetClientRect(window, &before);
+    received.clear();
+    // As the OpenGL device does where the display has no mode of the back buffer's size.
+    SDL_Window* sdl = SdlWindowFromHwnd(window);
+    ASSERT_EQ(SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP), 0);
+    Pump();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    ASSERT_NE(width, before.right) << "the fullscreen window covers the screen";
+    EXPECT_EQ(std::count(received.begin(), received.end(), static_cast<UINT>(WM_SIZE)), 0);
+    RECT during = {};
+    GetClientRect(window, &during);
+    EXPECT_EQ(during.right, before.right);
+    EXPECT_EQ(during.bottom, before.bottom);
+    SDL_SetWindowFullscreen(sdl, 0);
+    Pump();
 }
 
 TEST_F(SdlHostTest, TitleAndIconReachTheXWindow) {
