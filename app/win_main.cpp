@@ -36,7 +36,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*c
         return 0;
     }
 
-    // Zero-filled, so Esc before any message has been removed gives the exit code 0.
     MSG msg = {};
     bool quitRequested = false;
     for (;;) {
@@ -72,5 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*c
 
     DeleteScene();
     DestroyDisplay();
-    return static_cast<int>(msg.wParam);
+    // WM_QUIT carries the exit code. Esc is a normal end too and gives 0: the wParam of the last
+    // message removed would be the Esc key's own code (27), which callers would read as a failure.
+    return quitRequested ? 0 : static_cast<int>(msg.wParam);
 }

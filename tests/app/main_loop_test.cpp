@@ -98,11 +98,11 @@ protected:
 
 using Modes = std::vector<BOOL>;
 
-// Esc ends the loop after its pass; the exit code is the wParam of the last message removed, here
-// the Esc key's own message.
-TEST_F(MainLoopTest, EscEndsWithTheLastMessagesCode) {
+// Esc ends the loop after its pass with exit code 0, although the last message removed was the Esc
+// key's own (wParam 27).
+TEST_F(MainLoopTest, EscEndsWithExitCodeZero) {
     WriteSettings("fullscreen=n\n");
-    EXPECT_EQ(Run({{3, Press(VK_ESCAPE)}}), VK_ESCAPE);
+    EXPECT_EQ(Run({{3, Press(VK_ESCAPE)}}), 0);
     EXPECT_EQ(DeviceModes(), (Modes{TRUE}));
     EXPECT_GT(fake::CountCalls("Present"), 0);
     EXPECT_TRUE(headless::MessageBoxes().empty());
@@ -130,7 +130,7 @@ TEST_F(MainLoopTest, F4TwiceReturnsToTheFirstMode) {
                           {6, Press(VK_F4)},
                           {8, Release(VK_F4)},
                           {10, Press(VK_ESCAPE)}});
-    EXPECT_EQ(code, VK_ESCAPE);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(DeviceModes(), (Modes{TRUE, FALSE, TRUE}));
     EXPECT_EQ(Settings.fullscreen, 0);
     EXPECT_EQ(keyDown[VK_F4], 0);
@@ -176,7 +176,7 @@ TEST_F(MainLoopTest, EscAndF4InOnePassRebuildThenEnd) {
                                headless::PressKey(VK_F4);
                                headless::PressKey(VK_ESCAPE);
                            }}});
-    EXPECT_EQ(code, VK_ESCAPE);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(DeviceModes(), (Modes{TRUE, FALSE}));
     EXPECT_EQ(fake::CallsNamed("Release").back(), "Release(direct3d)");
     ExpectAllReleased();

@@ -153,12 +153,14 @@ int BestShift(const Picture& a, const Picture& b, int cx, int cy, int range) {
 
 TEST_F(ProgramFrames, TheSurfaceMovesRightToLeftAtNinetyDegreesPerSecond) {
     auto first = std::chrono::steady_clock::now();
-    HoldKey("F12", 0.03);
+    HoldKey("F12", 0.1);
+    SleepSeconds(0.25);  // every file of the first burst is written by now
     std::size_t firstCount = ScreenshotFiles(dir).size();
-    SleepSeconds(0.15);
+    double pause = 0.35 - std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+    if (pause > 0) SleepSeconds(pause);
     auto second = std::chrono::steady_clock::now();
-    HoldKey("F12", 0.03);
-    SleepSeconds(0.2);
+    HoldKey("F12", 0.1);
+    SleepSeconds(0.3);
     Quit();
     std::vector<std::string> files = ScreenshotFiles(dir);
     ASSERT_GE(firstCount, 1u);
@@ -166,12 +168,13 @@ TEST_F(ProgramFrames, TheSurfaceMovesRightToLeftAtNinetyDegreesPerSecond) {
     double seconds = std::chrono::duration<double>(second - first).count();
     Picture a = Shot(files.front()), b = Shot(files[firstCount]);
     int cx = client.x + client.width / 2, cy = client.y + client.height / 2;
-    int shift = BestShift(a, b, cx, cy, 180);
-    // Near the centre a turn by t radians moves the surface by about f * t / 2 pixels, with the
-    // focal length f = 300 / tan(22.5 degrees) and the sphere's front 2 units away.
-    double expected = 300.0 / std::tan(M_PI / 8) * (seconds * M_PI / 2) / 2;
+    int shift = BestShift(a, b, cx, cy, 250);
+    // The point of the equator facing the viewer turns by t radians to x = f sin t / (3 - cos t)
+    // pixels from the centre, with the focal length f = 300 / tan(22.5 degrees).
+    double turn = seconds * M_PI / 2;
+    double expected = 300.0 / std::tan(M_PI / 8) * std::sin(turn) / (3 - std::cos(turn));
     EXPECT_LT(shift, 0) << "the surface moves from right to left";
-    EXPECT_NEAR(-shift, expected, expected * 0.5) << "after " << seconds << " s";
+    EXPECT_NEAR(-shift, expected, expected * 0.3) << "after " << seconds << " s";
 }
 
 }  // namespace

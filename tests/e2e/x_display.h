@@ -38,9 +38,10 @@ private:
     Display* display = nullptr;
 };
 
-// xdotool keydown, a pause, keyup: a key held as a person holds it (the program looks at its keys
-// once per frame).
-void HoldKey(const char* keyName, double seconds = 0.08);
+// xdotool keydown, a pause, keyup: a key held as a person holds it. The program drains its queue
+// before it looks at its keys, so a press and release that arrive together are no press at all: the
+// pause must outlast a frame even on a loaded machine, and stay below the X auto-repeat delay.
+void HoldKey(const char* keyName, double seconds = 0.2);
 void KeyDown(const char* keyName);
 void KeyUp(const char* keyName);
 
