@@ -32,7 +32,10 @@ bool Near(DWORD a, DWORD b, int tolerance) {
 }
 
 void GlDeviceTest::SetUp() {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display to draw on";
+    // SDL's offscreen driver needs no X display: the desktop cannot be read there.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+    if (std::getenv("DISPLAY") == nullptr && !offscreen) GTEST_SKIP() << "no X display to draw on";
     instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
