@@ -40,6 +40,7 @@ TEST_F(ProgramModes, F4TwiceReturnsToTheFirstMode) {
     ProgramRun program(dir);
     Window window = WaitForMode(false, 640, 480, 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
+    SleepSeconds(0.5);  // the window shows before its scene is built and its first frames drawn
     x.Focus(window);
     HoldKey("F4");
     window = WaitForMode(true, 640, 480, 30);
