@@ -17,6 +17,7 @@ cd "$root"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target lumaveth frame_probe reference_gl texture_decode >/dev/null
 bin="$root/build-bench"
+tools="$bin/bench"
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
@@ -35,7 +36,7 @@ start_xvfb() {  # start_xvfb WxH -> sets DISPLAY
 # F12_AT seconds, Esc at the end.
 run_program() {
   local dir=$1 duration=$2 f12=${3:-}
-  (cd "$dir" && LD_PRELOAD="$bin/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" "$bin/lumaveth") &
+  (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" "$bin/lumaveth") &
   local pid=$!
   local window=""
   for _ in $(seq 200); do
@@ -63,14 +64,14 @@ make_dir() {  # make_dir NAME SETTINGS
 }
 
 start_xvfb 1280x1024
-reference=$("$bin/reference_gl" "$root/data/Earth.JPG" "$seconds")
+reference=$("$tools/reference_gl" "$root/data/Earth.JPG" "$seconds")
 windowed=$(make_dir windowed 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
 run_program "$windowed" "$seconds"
 
 start_xvfb 1024x768
 fullscreen=$(make_dir fullscreen 'width=1024\nheight=768\nfullscreen=y\ncolorbit=32\nsynchronization=n\n')
 run_program "$fullscreen" 4 2
-decode=$("$bin/texture_decode" "$root/data/Earth.JPG" 7)
+decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
 python3 - "$windowed/probe.txt" "$fullscreen/probe.txt" "$reference" "$decode" <<'PY'
 import sys, statistics

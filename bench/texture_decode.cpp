@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
         parameters.BackBufferCount = 1;
         parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
         parameters.Windowed = TRUE;
+        // The recording device draws nothing, so any window handle will do.
+        static int windowStandIn;
+        HWND window = reinterpret_cast<HWND>(&windowStandIn);
+        parameters.hDeviceWindow = window;
         IDirect3DDevice8* device = nullptr;
-        if (!direct3d || FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+        if (!direct3d || FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device)))
             return 1;
         IDirect3DTexture8* texture = nullptr;
