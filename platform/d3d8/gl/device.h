@@ -1,15 +1,19 @@
 // IDirect3DDevice8 over an OpenGL 3.3 core context of the device window.
 //
 // [X] back buffer of the asked size and format (R5G6B5, R8G8B8, X8R8G8B8, A8R8G8B8, X1R5G5B5,
-//     A1R5G5B5), auto depth D16 / D24X8 / D24S8 / D32, 2..16 samples where OpenGL has them
-// [X] drawn straight into the window while its client area matches; else offscreen and stretched
+//     A1R5G5B5), auto depth D16 / D24X8 / D24S8 / D32, exactly 2..16 samples where OpenGL has them
+// [X] drawn straight into the window while its client area has the back buffer's size and the
+//     format allows it; otherwise offscreen and stretched onto the client area at Present
 // [X] windowed, and fullscreen with a real mode change or a letterboxed picture
-// [X] Clear, BeginScene/EndScene, Present (whole surfaces; rects and overrides are not honoured)
-// [X] world/view/projection, viewport, culling, depth, fill mode, blending, alpha test, lighting off
-// [X] texture stage 0: MODULATE/SELECTARG1/SELECTARG2/ADD..., TEXTURE/DIFFUSE/TFACTOR, filters
-// [X] FVF position XYZ or XYZRHW, DIFFUSE, TEX1 (others skipped by their size)
-// [X] GetFrontBuffer: last presented frame (fullscreen), whole desktop (windowed, X11)
-// [ ] lighting with lights and materials, fog, stencil operations, texture stages above 0
+// [X] Clear (viewport and rectangles), BeginScene/EndScene, Present
+// [X] world/view/projection, viewport, culling, depth, fill mode, blending, alpha test, lighting
+//     off (on: unlit black, as with no lights and no material)
+// [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE(2X/4X), ADD over TEXTURE, DIFFUSE, CURRENT,
+//     TFACTOR; MIN/MAG/MIP filters, addressing; states of stages 1..7 are kept, not drawn
+// [X] FVF positions XYZ or XYZRHW with DIFFUSE and TEX1 (NORMAL, SPECULAR, more sets skipped)
+// [X] GetFrontBuffer: last presented frame (fullscreen), whole desktop (windowed)
+// [ ] Present's rectangles, window override and dirty region are not honoured
+// [ ] lights and materials, fog, stencil operations, point sprites
 #ifndef LUMAVETH_D3D8_GL_DEVICE_H
 #define LUMAVETH_D3D8_GL_DEVICE_H
 
