@@ -220,6 +220,15 @@ TEST_F(BackBufferTest, FullscreenWithoutTheDisplayModeLetterboxesThePicture) {
     if (x0 > 1) {
         EXPECT_EQ(picture.Rgb(x0 - 2, displayHeight / 2), 0u) << "bar at the left";
     }
+    // The X server shows the same: the window covers the screen, also without a window manager.
+    Picture screen = ReadScreen();
+    ASSERT_EQ(screen.width, displayWidth);
+    EXPECT_EQ(screen.Rgb(displayWidth / 2, displayHeight / 2), 0xFF0000u);
+    EXPECT_EQ(screen.Rgb(x0 + pictureWidth - 2, y0 + pictureHeight - 2), 0xFF0000u)
+        << "bottom-right of the picture";
+    if (y0 > 1) {
+        EXPECT_EQ(screen.Rgb(displayWidth / 2, y0 - 2), 0u) << "bar above, on the screen";
+    }
     ReleaseDevice();
     D3DDISPLAYMODE after = {};
     ASSERT_EQ(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &after), D3D_OK);

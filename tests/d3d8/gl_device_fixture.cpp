@@ -1,5 +1,8 @@
 #include "gl_device_fixture.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -176,4 +179,29 @@ void GlDeviceTest::FillRect(float left, float top, float right, float bottom, DW
 void GlDeviceTest::DrawColorTriangles(const ColorVertex* vertices, UINT triangles) {
     EXPECT_EQ(device->SetVertexShader(kColorFvf), D3D_OK);
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, vertices, sizeof vertices[0]), D3D_OK);
+}
+
+Picture GlDeviceTest::ReadScreen() {
+    Picture picture;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return picture;
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        picture.width = attributes.width;
+        picture.height = attributes.height;
+        picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + x] =
+                    0xFF000000u | static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return picture;
 }

@@ -60,6 +60,8 @@ protected:
     void ReleaseDevice();
 
     void PumpMessages();
+    // What the X server shows now, read from its root window (empty without an X display).
+    static Picture ReadScreen();
     // Presents and reads the front buffer (the display mode's size).
     Picture PresentAndRead();
     Picture ReadFront();
