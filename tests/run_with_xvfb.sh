@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own: Xvfb picks a free display number and tells it
-# through -displayfd, so tests can run side by side. Mesa's llvmpipe draws the OpenGL frames.
+# through -displayfd, so tests can run side by side. Mesa's llvmpipe draws the OpenGL frames. With
+# -noreset the server does not reset when its last client leaves, which would refuse the next
+# connection for a moment.
 set -u
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed" >&2
@@ -8,7 +10,7 @@ if ! command -v Xvfb >/dev/null; then
 fi
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 20 number <"$fifo"
 rm -f "$fifo"

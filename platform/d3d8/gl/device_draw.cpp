@@ -133,6 +133,7 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint buffer
     MakeCurrent();
     BindVertexLayout(buffer, offset, stride);
     shading.pretransformed = layout.pretransformed ? 1 : 0;
+    shading.vertexDiffuse = layout.diffuseOffset != 0 ? 1 : 0;
     if (transformDirty) {
         D3DMATRIX worldView;
         D3DMATRIX worldViewProjection;

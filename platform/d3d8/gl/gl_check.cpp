@@ -38,8 +38,13 @@ bool CheckGlErrors(const char* file, int line) {
 }
 
 GLuint CompileShader(GLenum stage, const char* source, const char* name) {
+    return CompileShader(stage, "", source, name);
+}
+
+GLuint CompileShader(GLenum stage, const char* preamble, const char* source, const char* name) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {preamble, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

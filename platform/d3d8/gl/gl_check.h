@@ -11,6 +11,8 @@ bool CheckGlErrors(const char* file, int line);
 
 // Compiles one shader stage; on failure prints its info log and returns 0.
 GLuint CompileShader(GLenum stage, const char* source, const char* name);
+// The same for a source that follows a preamble (the #version line and #define lines).
+GLuint CompileShader(GLenum stage, const char* preamble, const char* source, const char* name);
 // Links two stages; on failure prints the program's info log and returns 0.
 GLuint LinkProgram(GLuint vertexShader, GLuint fragmentShader, const char* name);
 

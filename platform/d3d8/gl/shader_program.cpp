@@ -1,6 +1,10 @@
-// The one GLSL 330 program that does Direct3D 8's fixed-function work for this program: transform
-// (or pre-transformed screen positions), diffuse colour, texture stage 0 and the alpha test.
+// The GLSL 330 programs that do Direct3D 8's fixed-function work for this program: transform (or
+// pre-transformed screen positions), diffuse colour, texture stage 0 and the alpha test. Each
+// combination of those choices in use is a program of its own, with the choices as constants.
+#include <cstdio>
 #include <cstring>
+
+#include <d3d8types.h>
 
 #include "platform/d3d8/gl/gl_check.h"
 #include "platform/d3d8/gl/shading_state.h"
@@ -9,16 +13,19 @@ namespace d3d8gl {
 
 namespace {
 
-const char* const kVertexSource = R"(#version 330 core
+// The sources follow the #version line and the #define lines of a program's choices.
+const char* const kVertexSource = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 diffuse;
 layout(location = 2) in vec2 texCoord;
 uniform mat4 worldViewProjection;
 uniform vec4 screenToClip;
-uniform bool pretransformed;
-uniform bool remapDepth;
-uniform bool unlitBlack;
+const bool pretransformed = PRETRANSFORMED != 0;
+const bool remapDepth = REMAP_DEPTH != 0;
+const bool unlitBlack = UNLIT_BLACK != 0;
+#if VERTEX_DIFFUSE
 out vec4 vertexColor;
+#endif
 out vec2 vertexTexCoord;
 void main() {
     vec4 clip;
@@ -34,19 +41,27 @@ void main() {
         if (remapDepth) clip.z = clip.z * 2.0 - clip.w;
     }
     gl_Position = clip;
+#if VERTEX_DIFFUSE
     vertexColor = (unlitBlack && !pretransformed) ? vec4(0.0) : diffuse;
+#endif
     vertexTexCoord = texCoord;
 }
 )";
 
 // Texture operations and arguments carry their D3DTOP_* and D3DTA_* values.
-const char* const kFragmentSource = R"(#version 330 core
+const char* const kFragmentSource = R"(
+#if VERTEX_DIFFUSE
 in vec4 vertexColor;
+#else
+// Vertices without a colour of their own are white (black when lit without lights): a constant,
+// which saves interpolating a colour for every pixel.
+const vec4 vertexColor = (UNLIT_BLACK != 0 && PRETRANSFORMED == 0) ? vec4(0.0) : vec4(1.0);
+#endif
 in vec2 vertexTexCoord;
 uniform sampler2D stageTexture;
-uniform bool textureBound;
-uniform ivec3 colorStage;
-uniform ivec3 alphaStage;
+const bool textureBound = TEXTURE_BOUND != 0;
+const ivec3 colorStage = ivec3(COLOR_OP, COLOR_ARG1, COLOR_ARG2);
+const ivec3 alphaStage = ivec3(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2);
 uniform vec4 textureFactor;
 uniform int alphaFunc;
 uniform float alphaRef;
@@ -91,78 +106,141 @@ void main() {
             result.a = Combine(alphaStage.x, Argument(alphaStage.y, texel), Argument(alphaStage.z, texel)).a;
     }
     result = clamp(result, 0.0, 1.0);
+#if ALPHA_TEST
     if (!PassesAlphaTest(result.a)) discard;
+#endif
     fragmentColor = result;
 }
 )";
 
 }  // namespace
 
-bool ShaderProgram::Create() {
-    GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexSource, "vertex");
-    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentSource, "fragment");
+ShaderProgram::Key ShaderProgram::KeyOf(const ShadingState& state) {
+    Key key = {};
+    key.pretransformed = state.pretransformed;
+    key.remapDepth = state.remapDepth;
+    key.unlitBlack = state.unlitBlack;
+    key.textureBound = state.textureBound;
+    key.vertexDiffuse = state.vertexDiffuse;
+    // Without a texture the stage passes the diffuse colour on: its operations do not matter.
+    if (state.textureBound) {
+        key.colorOp = state.colorOp;
+        key.colorArg1 = state.colorArg1;
+        key.colorArg2 = state.colorArg2;
+        key.alphaOp = state.alphaOp;
+        key.alphaArg1 = state.alphaArg1;
+        key.alphaArg2 = state.alphaArg2;
+    }
+    key.alphaTest = state.alphaFunc != D3DCMP_ALWAYS ? 1 : 0;
+    return key;
+}
+
+bool ShaderProgram::Compile(const Key& key, Variant& variant) {
+    char defines[512];
+    std::snprintf(
+        defines, sizeof defines,
+        "#version 330 core\n#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
+        "#define TEXTURE_BOUND %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n#define COLOR_ARG2 %d\n"
+        "#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n#define ALPHA_TEST %d\n"
+                  "#define VERTEX_DIFFUSE %d\n",
+        key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
+        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
+    GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, kVertexSource, "vertex");
+    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, kFragmentSource, "fragment");
+    GLuint program = 0;
     if (vertexShader != 0 && fragmentShader != 0) {
         program = LinkProgram(vertexShader, fragmentShader, "fixed-function");
     }
     if (vertexShader != 0) glDeleteShader(vertexShader);
     if (fragmentShader != 0) glDeleteShader(fragmentShader);
     if (program == 0) return false;
-    worldViewProjection = glGetUniformLocation(program, "worldViewProjection");
-    screenToClip = glGetUniformLocation(program, "screenToClip");
-    pretransformed = glGetUniformLocation(program, "pretransformed");
-    remapDepth = glGetUniformLocation(program, "remapDepth");
-    unlitBlack = glGetUniformLocation(program, "unlitBlack");
-    textureBound = glGetUniformLocation(program, "textureBound");
-    colorStage = glGetUniformLocation(program, "colorStage");
-    alphaStage = glGetUniformLocation(program, "alphaStage");
-    textureFactor = glGetUniformLocation(program, "textureFactor");
-    alphaFunc = glGetUniformLocation(program, "alphaFunc");
-    alphaRef = glGetUniformLocation(program, "alphaRef");
-    stageTexture = glGetUniformLocation(program, "stageTexture");
+    variant = Variant{};
+    variant.key = key;
+    variant.program = program;
+    variant.worldViewProjection = glGetUniformLocation(program, "worldViewProjection");
+    variant.screenToClip = glGetUniformLocation(program, "screenToClip");
+    variant.textureFactor = glGetUniformLocation(program, "textureFactor");
+    variant.alphaFunc = glGetUniformLocation(program, "alphaFunc");
+    variant.alphaRef = glGetUniformLocation(program, "alphaRef");
     glUseProgram(program);
-    glUniform1i(stageTexture, 0);
-    sentValid = false;
+    glUniform1i(glGetUniformLocation(program, "stageTexture"), 0);
+    current = &variant;
     return true;
 }
 
+ShaderProgram::Variant* ShaderProgram::Find(const Key& key) {
+    for (int i = 0; i < variantCount; ++i) {
+        if (variants[i].key == key) return &variants[i];
+    }
+    // A new combination: a free slot, or the oldest program makes room.
+    Variant* slot = nullptr;
+    if (variantCount < kMaxVariants) {
+        slot = &variants[variantCount++];
+    } else {
+        slot = &variants[nextEvicted];
+        nextEvicted = (nextEvicted + 1) % kMaxVariants;
+        if (current == slot) current = nullptr;
+        glDeleteProgram(slot->program);
+        *slot = Variant{};
+    }
+    if (!Compile(key, *slot)) {
+        // Keep the slot's key out of the way of later searches.
+        slot->key.pretransformed = -1;
+        return nullptr;
+    }
+    return slot;
+}
+
+bool ShaderProgram::Create() {
+    // The device's starting state: a failure to build that one means no usable OpenGL.
+    ShadingState initial;
+    initial.colorOp = D3DTOP_MODULATE;
+    initial.colorArg1 = D3DTA_TEXTURE;
+    initial.colorArg2 = D3DTA_CURRENT;
+    initial.alphaOp = D3DTOP_SELECTARG1;
+    initial.alphaArg1 = D3DTA_TEXTURE;
+    initial.alphaArg2 = D3DTA_CURRENT;
+    initial.alphaFunc = D3DCMP_ALWAYS;
+    return Find(KeyOf(initial)) != nullptr;
+}
+
 void ShaderProgram::Destroy() {
-    if (program != 0) glDeleteProgram(program);
-    program = 0;
-    sentValid = false;
+    for (int i = 0; i < variantCount; ++i) {
+        if (variants[i].program != 0) glDeleteProgram(variants[i].program);
+        variants[i] = Variant{};
+    }
+    variantCount = 0;
+    nextEvicted = 0;
+    current = nullptr;
 }
 
 void ShaderProgram::Upload(const ShadingState& state) {
-    bool all = !sentValid;
+    Variant* variant = Find(KeyOf(state));
+    if (variant == nullptr) return;
+    if (variant != current) {
+        glUseProgram(variant->program);
+        current = variant;
+    }
+    const bool all = !variant->sentValid;
+    const ShadingState& sent = variant->sent;
     auto changed = [&](const void* a, const void* b, std::size_t size) {
         return all || std::memcmp(a, b, size) != 0;
     };
     if (changed(state.worldViewProjection, sent.worldViewProjection, sizeof state.worldViewProjection)) {
         // D3D keeps rows in memory; read as GLSL's columns they give the transpose, which is what
         // turns v * M into M * v.
-        glUniformMatrix4fv(worldViewProjection, 1, GL_FALSE, state.worldViewProjection);
+        glUniformMatrix4fv(variant->worldViewProjection, 1, GL_FALSE, state.worldViewProjection);
     }
     if (changed(state.screenToClip, sent.screenToClip, sizeof state.screenToClip)) {
-        glUniform4fv(screenToClip, 1, state.screenToClip);
-    }
-    if (all || state.pretransformed != sent.pretransformed) glUniform1i(pretransformed, state.pretransformed);
-    if (all || state.remapDepth != sent.remapDepth) glUniform1i(remapDepth, state.remapDepth);
-    if (all || state.unlitBlack != sent.unlitBlack) glUniform1i(unlitBlack, state.unlitBlack);
-    if (all || state.textureBound != sent.textureBound) glUniform1i(textureBound, state.textureBound);
-    if (all || state.colorOp != sent.colorOp || state.colorArg1 != sent.colorArg1 ||
-        state.colorArg2 != sent.colorArg2) {
-        glUniform3i(colorStage, state.colorOp, state.colorArg1, state.colorArg2);
-    }
-    if (all || state.alphaOp != sent.alphaOp || state.alphaArg1 != sent.alphaArg1 ||
-        state.alphaArg2 != sent.alphaArg2) {
-        glUniform3i(alphaStage, state.alphaOp, state.alphaArg1, state.alphaArg2);
+        glUniform4fv(variant->screenToClip, 1, state.screenToClip);
     }
     if (changed(state.textureFactor, sent.textureFactor, sizeof state.textureFactor)) {
-        glUniform4fv(textureFactor, 1, state.textureFactor);
+        glUniform4fv(variant->textureFactor, 1, state.textureFactor);
     }
-    if (all || state.alphaFunc != sent.alphaFunc) glUniform1i(alphaFunc, state.alphaFunc);
-    if (all || state.alphaRef != sent.alphaRef) glUniform1f(alphaRef, state.alphaRef);
-    sent = state;
-    sentValid = true;
+    if (all || state.alphaFunc != sent.alphaFunc) glUniform1i(variant->alphaFunc, state.alphaFunc);
+    if (all || state.alphaRef != sent.alphaRef) glUniform1f(variant->alphaRef, state.alphaRef);
+    variant->sent = state;
+    variant->sentValid = true;
 }
 
 }  // namespace d3d8gl

@@ -1,4 +1,4 @@
-// The fixed-function state that the device's one GLSL program takes as uniforms.
+// The fixed-function state that the device's GLSL programs are made from.
 #ifndef LUMAVETH_D3D8_GL_SHADING_STATE_H
 #define LUMAVETH_D3D8_GL_SHADING_STATE_H
 
@@ -16,6 +16,7 @@ struct ShadingState {
     int remapDepth = 0;                  // no glClipControl: clip z 0..1 becomes -1..1 in the shader
     int unlitBlack = 0;                  // lighting on, no lights, no material: black
     int textureBound = 0;
+    int vertexDiffuse = 0;               // the vertices carry a diffuse colour (D3DFVF_DIFFUSE)
     int colorOp = 0, colorArg1 = 0, colorArg2 = 0;
     int alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
     float textureFactor[4] = {};
@@ -23,21 +24,42 @@ struct ShadingState {
     float alphaRef = 0;
 };
 
-// The program and what was last sent to it, so that only changed uniforms travel.
+// The programs and what was last sent to each, so that only changed uniforms travel.
+//
+// The fixed-function choices (pre-transformed or not, the stage 0 operations and arguments, the
+// alpha test on or off, ...) are compiled into the GLSL as constants, one program per combination
+// in use, rather than tested per fragment: llvmpipe runs the fragment shader on the CPU, and an
+// uber-shader's branches and its unconditional discard cost the sphere a sixth of its frame rate.
+// A program needs the first draw with its combination; later draws only look it up.
 class ShaderProgram {
 public:
     bool Create();
     void Destroy();
-    void Use() const { glUseProgram(program); }
     void Upload(const ShadingState& state);
 
 private:
-    GLuint program = 0;
-    ShadingState sent;
-    bool sentValid = false;
-    GLint worldViewProjection = -1, screenToClip = -1, pretransformed = -1, remapDepth = -1, unlitBlack = -1,
-          textureBound = -1, colorStage = -1, alphaStage = -1, textureFactor = -1, alphaFunc = -1,
-          alphaRef = -1, stageTexture = -1;
+    struct Key {
+        int pretransformed, remapDepth, unlitBlack, textureBound;
+        int colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        int alphaTest, vertexDiffuse;
+        bool operator==(const Key&) const = default;
+    };
+    struct Variant {
+        Key key = {};
+        GLuint program = 0;
+        GLint worldViewProjection = -1, screenToClip = -1, textureFactor = -1, alphaFunc = -1, alphaRef = -1;
+        ShadingState sent;
+        bool sentValid = false;
+    };
+    static Key KeyOf(const ShadingState& state);
+    Variant* Find(const Key& key);
+    bool Compile(const Key& key, Variant& variant);
+
+    static constexpr int kMaxVariants = 16;
+    Variant variants[kMaxVariants];
+    int variantCount = 0;
+    int nextEvicted = 0;
+    Variant* current = nullptr;
 };
 
 }  // namespace d3d8gl
