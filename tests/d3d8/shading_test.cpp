@@ -89,6 +89,49 @@ TEST_F(ShadingTest, StageZeroOperationsCombineTextureAndDiffuse) {
     }
 }
 
+// Each combination of stage 0 choices in use is a program of its own, and the device keeps a
+// limited number of them: more combinations than that, twice over, still give every one its own
+// result once older programs have made room.
+TEST_F(ShadingTest, MoreStageCombinationsThanTheDeviceKeepsProgramsFor) {
+    const DWORD texel = 0xFF8080FF;
+    const DWORD diffuse = 0xFFFF8000;
+    MakeTexture(1, &texel);
+    device->SetTexture(0, texture);
+    const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD,
+                         D3DTOP_MODULATE2X};
+    const DWORD args[] = {D3DTA_TEXTURE, D3DTA_DIFFUSE};
+    auto channel = [](DWORD color, int shift) {
+        return static_cast<float>((color >> shift) & 0xFF) / 255.0f;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (DWORD op : ops) {
+            for (DWORD arg1 : args) {
+                for (DWORD arg2 : args) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "round " << round << " op " << op << " args " << arg1 << "," << arg2);
+                    device->SetTextureStageState(0, D3DTSS_COLOROP, op);
+                    device->SetTextureStageState(0, D3DTSS_COLORARG1, arg1);
+                    device->SetTextureStageState(0, D3DTSS_COLORARG2, arg2);
+                    DWORD expected = 0;
+                    for (int shift : {16, 8, 0}) {
+                        float a = channel(arg1 == D3DTA_TEXTURE ? texel : diffuse, shift);
+                        float b = channel(arg2 == D3DTA_TEXTURE ? texel : diffuse, shift);
+                        float v = op == D3DTOP_SELECTARG1   ? a
+                                  : op == D3DTOP_SELECTARG2 ? b
+                                  : op == D3DTOP_MODULATE   ? a * b
+                                  : op == D3DTOP_ADD        ? a + b
+                                                            : 2 * a * b;
+                        v = v > 1 ? 1 : v;
+                        expected |= static_cast<DWORD>(v * 255.0f + 0.5f) << shift;
+                    }
+                    DWORD got = FrameColor(0xFF000000, [&] { DrawTexturedRect(0, 0, 100, 100, diffuse); });
+                    EXPECT_TRUE(Near(got, expected, 2)) << std::hex << got << " instead of " << expected;
+                }
+            }
+        }
+    }
+}
+
 // A vertex without a colour of its own is opaque white; with lighting on (the default) and no
 // lights, transformed vertices are black; pre-transformed ones are never lit.
 TEST_F(ShadingTest, DiffuseDefaultsAndLighting) {
