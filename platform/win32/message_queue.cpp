@@ -8,7 +8,8 @@
 // [ ] no WM_PAINT, timers or hooks
 #include "platform/win32/message_queue.h"
 
-#include <deque>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/win32/host.h"
 #include "platform/win32/input.h"
@@ -18,8 +19,38 @@ namespace win32 {
 
 namespace {
 
+// The posted messages, oldest first, in storage of their own: posting and removing allocate
+// nothing, so neither do frames in which keys arrive. Win32 refuses posts beyond 10,000 messages.
+class PostedMessages {
+public:
+    using iterator = MSG*;
+    iterator begin() { return messages; }
+    iterator end() { return messages + count; }
+    bool Full() const { return count == kCapacity; }
+    void push_back(const MSG& msg) {
+        if (!Full()) messages[count++] = msg;
+    }
+    void push_front(const MSG& msg) {
+        if (Full()) return;
+        std::memmove(messages + 1, messages, count * sizeof(MSG));
+        messages[0] = msg;
+        ++count;
+    }
+    iterator erase(iterator it) {
+        std::memmove(it, it + 1, static_cast<std::size_t>(end() - it - 1) * sizeof(MSG));
+        --count;
+        return it;
+    }
+    void clear() { count = 0; }
+
+private:
+    static constexpr std::size_t kCapacity = 10000;
+    MSG messages[kCapacity];
+    std::size_t count = 0;
+};
+
 struct Queue {
-    std::deque<MSG> posted;
+    PostedMessages posted;
     bool quitPending = false;
     int quitCode = 0;
 };
@@ -172,6 +203,9 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && win32::FindWindow(window) == nullptr) {
         return FALSE;
+    }
+    if (TheQueue().posted.Full()) {
+        return FALSE;  // as Win32 refuses a post once the queue holds its limit
     }
     win32::Post(window, message, wParam, lParam);
     return TRUE;

@@ -48,6 +48,22 @@ TEST_F(QueueTest, PostedMessagesComeInOrderAndQuitComesLast) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+// Like Win32's, the queue holds 10,000 posted messages: a post beyond that is refused and the
+// messages already there keep their order.
+TEST_F(QueueTest, AFullQueueRefusesPostsAndKeepsItsMessages) {
+    int accepted = 0;
+    while (accepted < 20000 && PostMessageA(window, userMessage, static_cast<WPARAM>(accepted), 0))
+        ++accepted;
+    EXPECT_EQ(accepted, 10000);
+    MSG msg = {};
+    for (int i = 0; i < accepted; ++i) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        ASSERT_EQ(msg.wParam, static_cast<WPARAM>(i));
+    }
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(PostMessageA(window, userMessage, 1, 0)) << "room again once messages are removed";
+}
+
 TEST_F(QueueTest, NoRemoveLeavesMessagesAndQuitInPlace) {
     PostMessageA(window, userMessage, 0, 0);
     MSG msg = {};
