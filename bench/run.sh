@@ -5,13 +5,14 @@
 #   - the time from process start to the first presented frame, against the time to decode
 #     data/Earth.JPG and build its mip chain alone (bench/texture_decode);
 #   - heap allocations per frame on the main thread: by the program and the platform stand-in
-#     (called from the executable) and in all (the system libraries included);
+#     (called from the executable) and in all (the system libraries included), over frames with
+#     and without keys held (H and P for a second);
 #   - the time of one F12 frame at 1024 x 768 fullscreen;
 #   - peak resident memory.
-# Usage: bench/run.sh [SECONDS]   (default 8 seconds per run)
+# Usage: bench/run.sh [SECONDS]   (default 6 seconds per run)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-8}
+seconds=${1:-6}
 cd "$root"
 ./deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
@@ -50,7 +51,10 @@ run_program() {
     xdotool keydown F12; sleep 0.15; xdotool keyup F12
     sleep "$(awk "BEGIN{print $duration - $f12}")"
   else
-    sleep "$duration"
+    # Frames with key events, the help panel and the wireframe count in the figures too.
+    sleep "$(awk "BEGIN{print $duration / 2}")"
+    xdotool keydown H; sleep 0.5; xdotool keydown P; sleep 0.5; xdotool keyup P; xdotool keyup H
+    sleep "$(awk "BEGIN{print $duration / 2 - 1}")"
   fi
   xdotool keydown Escape; sleep 0.06; xdotool keyup Escape
   wait $pid
@@ -64,16 +68,23 @@ make_dir() {  # make_dir NAME SETTINGS
 }
 
 start_xvfb 1280x1024
-reference=$("$tools/reference_gl" "$root/data/Earth.JPG" "$seconds")
-windowed=$(make_dir windowed 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
-run_program "$windowed" "$seconds"
+# Three rounds, the yardstick and the program taking turns, so that a slow spell of the machine
+# weighs on both alike; the medians are compared.
+references=()
+windowed_dirs=()
+for round in 1 2 3; do
+  references+=("$("$tools/reference_gl" "$root/data/Earth.JPG" "$seconds")")
+  dir=$(make_dir "windowed$round" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
+  run_program "$dir" "$seconds"
+  windowed_dirs+=("$dir/probe.txt")
+done
 
 start_xvfb 1024x768
 fullscreen=$(make_dir fullscreen 'width=1024\nheight=768\nfullscreen=y\ncolorbit=32\nsynchronization=n\n')
 run_program "$fullscreen" 4 2
 decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
-python3 - "$windowed/probe.txt" "$fullscreen/probe.txt" "$reference" "$decode" <<'PY'
+python3 - "$fullscreen/probe.txt" "$decode" "${references[@]}" "${windowed_dirs[@]}" "$seconds" <<'PY'
 import sys, statistics
 def probe(path):
     frames, rss = [], 0
@@ -82,14 +93,19 @@ def probe(path):
         if f[0] == "frame": frames.append((float(f[1]), int(f[2]), int(f[3]), f[4] == "1"))
         elif f[0] == "peak_rss_kb": rss = int(f[1])
     return frames, rss
-win, win_rss = probe(sys.argv[1])
-full, full_rss = probe(sys.argv[2])
-ref_fps = float(sys.argv[3].split()[5])
-decode_ms = float(sys.argv[4].split()[1])
-first_ms = win[0][0] * 1000
-steady = [f for f in win if f[0] >= win[0][0] + 2.0]
-fps = (len(steady) - 1) / (steady[-1][0] - steady[0][0]) if len(steady) > 1 else 0
-plain = [f for f in win[5:] if not f[3]]
+full, full_rss = probe(sys.argv[1])
+decode_ms = float(sys.argv[2].split()[1])
+ref_fps = statistics.median(float(r.split()[5]) for r in sys.argv[3:6])
+runs = [probe(p) for p in sys.argv[6:9]]
+win_rss = max(r[1] for r in runs)
+first_ms = statistics.median(r[0][0][0] * 1000 for r in runs)
+seconds = float(sys.argv[9])
+def rate(win):
+    # Plain frames: from a second after the first frame until H and P go down half-way through.
+    steady = [f for f in win if win[0][0] + 1.0 <= f[0] <= win[0][0] + seconds / 2]
+    return (len(steady) - 1) / (steady[-1][0] - steady[0][0]) if len(steady) > 1 else 0
+fps = statistics.median(rate(r[0]) for r in runs)
+plain = [f for r in runs for f in r[0][5:] if not f[3]]
 own = sum(f[2] for f in plain); total = sum(f[1] for f in plain)
 durations = [(full[i][0] - full[i-1][0]) * 1000 for i in range(1, len(full))]
 shots = [durations[i-1] for i in range(1, len(full)) if full[i][3]]

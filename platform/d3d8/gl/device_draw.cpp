@@ -181,7 +181,16 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
         streamingOffset = 0;
     }
     const GLintptr offset = streamingOffset;
-    glBufferSubData(GL_ARRAY_BUFFER, offset, size, vertexStreamZeroData);
+    // Unsynchronised: the range was never written since the last orphaning, so no draw in flight
+    // reads it. glBufferSubData would make llvmpipe wait for the previous frame's drawing first.
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, offset, size,
+                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (target != nullptr) {
+        std::memcpy(target, vertexStreamZeroData, static_cast<std::size_t>(size));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, offset, size, vertexStreamZeroData);
+    }
     // Draws start on a 16-byte boundary.
     streamingOffset = (offset + size + 15) & ~static_cast<GLintptr>(15);
     HRESULT hr = Draw(primitiveType, primitiveCount, streamingBuffer, offset, vertexStreamZeroStride, 0);
