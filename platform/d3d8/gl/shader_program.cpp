@@ -105,7 +105,9 @@ void main() {
         if (alphaStage.x != 1)
             result.a = Combine(alphaStage.x, Argument(alphaStage.y, texel), Argument(alphaStage.z, texel)).a;
     }
-    result = clamp(result, 0.0, 1.0);
+    // Texels, vertex colours and the texture factor lie in 0..1, and so do selections and products
+    // of them: only the adding and scaling operations can leave that range.
+    if (colorStage.x >= 5 || alphaStage.x >= 5) result = clamp(result, 0.0, 1.0);
 #if ALPHA_TEST
     if (!PassesAlphaTest(result.a)) discard;
 #endif
@@ -142,7 +144,7 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
         "#version 330 core\n#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
         "#define TEXTURE_BOUND %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n#define COLOR_ARG2 %d\n"
         "#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n#define ALPHA_TEST %d\n"
-                  "#define VERTEX_DIFFUSE %d\n",
+        "#define VERTEX_DIFFUSE %d\n",
         key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
         key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
     GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, kVertexSource, "vertex");
