@@ -21,6 +21,10 @@ if [ -z "${number:-}" ]; then
 fi
 export DISPLAY=":$number"
 export LIBGL_ALWAYS_SOFTWARE=1
+# No shader disk cache: its writer thread must not hold the sanitizer's allocator when SDL forks the
+# process to show a message box (the child would wait for that lock for ever), and every run then
+# compiles its shaders afresh, as on a new machine.
+export MESA_SHADER_CACHE_DISABLE=true
 "$@"
 status=$?
 kill "$xvfb" 2>/dev/null
