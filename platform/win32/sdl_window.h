@@ -11,4 +11,9 @@ struct SDL_Window;
 SDL_Window* SdlWindowFromHwnd(HWND window);
 HWND HwndFromSdlWindow(SDL_Window* window);
 
+// The OpenGL attributes every SDL window of the stand-in is made with (3.3 core, double buffered,
+// RGB 888 without alpha, depth 24 with stencil 8, no multisampling); the device sets them again
+// before it makes a context, and for its hidden probe window.
+void SetSdlGlAttributes();
+
 #endif

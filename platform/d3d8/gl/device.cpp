@@ -13,7 +13,7 @@
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_check.h"
-#include "platform/d3d8/gl/gl_context_attributes.h"
+#include "platform/win32/sdl_window.h"
 #include "platform/d3d8/gl/surface.h"
 #include "platform/d3d8/gl/texture.h"
 #include "platform/d3d8/gl/vertex_buffer.h"
@@ -70,7 +70,7 @@ HRESULT GlDevice::Initialize() {
     const int height = static_cast<int>(parameters.BackBufferHeight);
     if (fullscreen) fullscreenState = EnterFullscreen(window, width, height);
 
-    SetGlContextAttributes();
+    SetSdlGlAttributes();
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         std::fprintf(stderr, "d3d8 (OpenGL): no OpenGL 3.3 core context: %s\n", SDL_GetError());

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/d3d8/gl/gl_context_attributes.h"
+#include "platform/win32/sdl_window.h"
 
 namespace d3d8gl {
 
@@ -51,7 +51,7 @@ const GlLimits& ProbedGlLimits() {
     // A device may be current on this thread; it gets its context back afterwards.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-    SetGlContextAttributes();
+    SetSdlGlAttributes();
     SDL_Window* window = SDL_CreateWindow("d3d8 probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window != nullptr) {
         SDL_GLContext context = SDL_GL_CreateContext(window);
