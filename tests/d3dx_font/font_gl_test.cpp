@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/screen_font.h"
 #include "platform/d3dx/font_glyphs.h"
 
 namespace {
@@ -31,11 +32,12 @@ struct Expected {
 
 // Places each glyph's coverage where the text's cells put it: lines from rect.top, 25 pixels
 // apart, the baseline at the cell's top plus the ascent, cut to the rectangle.
-Expected Compose(const LOGFONTA& logFont, const char* text, const RECT& rect, int width, int height) {
+void ComposeInto(Expected& expected, const LOGFONTA& logFont, const char* text, const RECT& rect) {
+    const int width = expected.width;
+    const int height = expected.height;
     FontGlyphs glyphs;
     std::vector<unsigned char> atlas;
     EXPECT_EQ(BuildFontGlyphs(logFont, &glyphs, &atlas), S_OK);
-    Expected expected{width, height, std::vector<float>(static_cast<size_t>(width) * height, 0.0f)};
     int penX = rect.left;
     int cellTop = rect.top;
     for (const char* c = text; *c != '\0'; ++c) {
@@ -62,8 +64,53 @@ Expected Compose(const LOGFONTA& logFont, const char* text, const RECT& rect, in
         }
         penX += glyph.advance;
     }
+}
+
+Expected Compose(const LOGFONTA& logFont, const char* text, const RECT& rect, int width, int height) {
+    Expected expected{width, height, std::vector<float>(static_cast<size_t>(width) * height, 0.0f)};
+    ComposeInto(expected, logFont, text, rect);
     return expected;
 }
+
+// Passes every call on to the real font and keeps what DrawTextA was asked to draw, so that a
+// test can compose the picture those calls must give.
+class RecordingFont : public ID3DXFont {
+public:
+    struct Drawn {
+        std::string text;
+        RECT rect;
+        DWORD format;
+        D3DCOLOR color;
+    };
+    explicit RecordingFont(ID3DXFont* real) : real(real) { real->AddRef(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        if (--references == 0) real->Release();
+        return references;
+    }
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override {
+        return real->GetDevice(device);
+    }
+    HRESULT STDMETHODCALLTYPE GetLogFont(LOGFONTA* logFont) override { return real->GetLogFont(logFont); }
+    HRESULT STDMETHODCALLTYPE Begin() override { return real->Begin(); }
+    INT STDMETHODCALLTYPE DrawTextA(LPCSTR text, INT count, LPRECT rect, DWORD format,
+                                    D3DCOLOR color) override {
+        drawn.push_back({count < 0 ? std::string(text) : std::string(text, static_cast<size_t>(count)), *rect,
+                         format, color});
+        return real->DrawTextA(text, count, rect, format, color);
+    }
+    HRESULT STDMETHODCALLTYPE End() override { return real->End(); }
+
+    std::vector<Drawn> drawn;
+
+private:
+    ID3DXFont* real;
+    ULONG references = 1;
+};
 
 void WritePpm(const Picture& picture, const char* path) {
     FILE* file = std::fopen(path, "wb");
@@ -147,12 +194,21 @@ protected:
 
     // One frame as the program draws it: black, the scene (here only its fill mode), the text.
     Picture DrawFrame(const char* text, RECT rect, D3DCOLOR color, DWORD fillMode = D3DFILL_SOLID) {
+        return DrawFrameWith(
+            [&] {
+                font->Begin();
+                font->DrawTextA(text, -1, &rect, DT_LEFT | DT_TOP, color);
+                font->End();
+            },
+            fillMode);
+    }
+
+    template <typename Print>
+    Picture DrawFrameWith(Print print, DWORD fillMode = D3DFILL_SOLID) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         device->BeginScene();
         device->SetRenderState(D3DRS_FILLMODE, fillMode);
-        font->Begin();
-        font->DrawTextA(text, -1, &rect, DT_LEFT | DT_TOP, color);
-        font->End();
+        print();
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
         Picture picture;
@@ -264,6 +320,44 @@ TEST_F(GlFontTest, LongTextStopsAtTheRectangle) {
     EXPECT_GT(nearRight, 0) << "the lines reach the right edge";
     EXPECT_GT(nearBottom, 0) << "the last line reaches the bottom edge";
     ExpectPicture(picture, Compose(logFont, text.c_str(), rect, width, height), 0xFFFFFFFF);
+}
+
+// The frame rate and the help panel as the program prints them on its grid of 11 x 20 pixel cells,
+// in both languages: each line where its cell puts it, and nothing beyond x = 800 or y = 600 on a
+// larger display.
+TEST_F(GlFontTest, HelpPanelLiesInItsCellsInBothLanguages) {
+    ASSERT_GT(width, 800);
+    ASSERT_GT(height, 600);
+    for (int english : {1, 0}) {
+        SCOPED_TRACE(english ? "English" : "Slovak");
+        auto* recording = new RecordingFont(font);
+        ScreenFont screenFont(recording);  // takes over the recording font's one reference
+        Picture picture = DrawFrameWith([&] {
+            screenFont.Begin();
+            screenFont.Print(0, 0, "59.94");
+            PrintHelpPanel(screenFont, english);
+            screenFont.End();
+        });
+        WritePpm(picture, english ? "/tmp/lumaveth_help_english.ppm" : "/tmp/lumaveth_help_slovak.ppm");
+        ASSERT_EQ(recording->drawn.size(), 6u);
+        Expected expected{width, height, std::vector<float>(static_cast<size_t>(width) * height, 0.0f)};
+        for (const RecordingFont::Drawn& line : recording->drawn) {
+            EXPECT_EQ(line.rect.left % 11, 0);
+            EXPECT_EQ(line.rect.top % 20, 0);
+            ComposeInto(expected, logFont, line.text.c_str(), line.rect);
+        }
+        ExpectPicture(picture, expected, 0xFFFFFFFF);
+        int inked = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if ((picture.At(x, y) & 0x00FFFFFF) == 0) continue;
+                ++inked;
+                ASSERT_LT(x, 800);
+                ASSERT_LT(y, 600);
+            }
+        }
+        EXPECT_GT(inked, 1500) << "five lines of help and the rate";
+    }
 }
 
 }  // namespace
