@@ -89,8 +89,12 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
     ULONG STDMETHODCALLTYPE Release() override {
-        if (--references == 0) real->Release();
-        return references;
+        const ULONG left = --references;
+        if (left == 0) {
+            real->Release();
+            delete this;
+        }
+        return left;
     }
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override {
         return real->GetDevice(device);
