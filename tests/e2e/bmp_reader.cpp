@@ -29,7 +29,8 @@ bool ReadBmp(const std::string& path, Picture& picture) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = &bytes[54 + rowSize * (height - 1 - y)];
         for (int x = 0; x < width; ++x) {
-            picture.pixels[static_cast<std::size_t>(y) * width + x] = Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+            picture.pixels[static_cast<std::size_t>(y) * width + x] =
+                Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]};
         }
     }
     return true;

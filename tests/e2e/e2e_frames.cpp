@@ -29,7 +29,8 @@ protected:
         program = std::make_unique<ProgramRun>(dir);
         window = x.WaitForWindow("Lumaveth", 30);
         ASSERT_NE(window, 0u) << ReadFile(program->Output());
-        SleepSeconds(1.0);
+        ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program->Output());
+        SleepSeconds(0.5);
         client = x.Geometry(window);
         x.Focus(window);
     }
@@ -74,7 +75,7 @@ TEST_F(ProgramFrames, F12HeldWritesConsecutiveScreenshotsOfTheDesktopShowingTheS
     std::vector<std::string> files = ScreenshotFiles(dir);
     ASSERT_GE(files.size(), 2u) << "one file for every frame drawn while F12 is down";
     for (std::size_t i = 0; i < files.size(); ++i) {
-        char expected[16];
+        char expected[32];
         std::snprintf(expected, sizeof expected, "screen%03zu.bmp", i);
         EXPECT_EQ(files[i], expected);
     }
@@ -84,12 +85,15 @@ TEST_F(ProgramFrames, F12HeldWritesConsecutiveScreenshotsOfTheDesktopShowingTheS
         ASSERT_EQ(p.width, screen.width) << "windowed screenshots hold the whole desktop";
         ASSERT_EQ(p.height, screen.height);
         int cx = client.x + client.width / 2, cy = client.y + client.height / 2;
-        // Textured pixels where the sphere is: not black and not all the same colour.
+        // Textured pixels where the sphere is: not black, and across the disc not all one colour
+        // (whichever side faces the viewer, the disc holds sea and land or ice).
         int textured = 0, minSum = 765, maxSum = 0;
-        for (int y = cy - 60; y <= cy + 60; y += 6) {
-            for (int x = cx - 60; x <= cx + 60; x += 6) {
+        for (int y = cy - 60; y <= cy + 60; y += 6)
+            for (int x = cx - 60; x <= cx + 60; x += 6) textured += !IsBlack(p.At(x, y));
+        for (int y = cy - 220; y <= cy + 220; y += 8) {
+            for (int x = cx - 220; x <= cx + 220; x += 8) {
+                if (std::hypot(x - cx, y - cy) > 220) continue;
                 Rgb c = p.At(x, y);
-                textured += !IsBlack(c);
                 int sum = c.r + c.g + c.b;
                 minSum = std::min(minSum, sum);
                 maxSum = std::max(maxSum, sum);

@@ -40,17 +40,18 @@ TEST_F(ProgramModes, F4TwiceReturnsToTheFirstMode) {
     ProgramRun program(dir);
     Window window = WaitForMode(false, 640, 480, 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
-    SleepSeconds(0.5);  // the window shows before its scene is built and its first frames drawn
+    // The window shows before its scene is built: keys count once frames are drawn.
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
     x.Focus(window);
     HoldKey("F4");
     window = WaitForMode(true, 640, 480, 30);
     ASSERT_NE(window, 0u) << "F4 goes fullscreen. " << ReadFile(program.Output());
-    SleepSeconds(0.5);
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
     x.Focus(window);
     HoldKey("F4");
     window = WaitForMode(false, 640, 480, 30);
     ASSERT_NE(window, 0u) << "F4 again returns to the window. " << ReadFile(program.Output());
-    SleepSeconds(0.5);
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
     x.Focus(window);
     HoldKey("Escape");
     EXPECT_EQ(program.WaitForExit(20), 0) << ReadFile(program.Output());
@@ -62,7 +63,8 @@ TEST_F(ProgramModes, FullscreenStartCoversTheScreenAndItsScreenshotIsTheLastFram
     ProgramRun program(dir);
     Window window = WaitForMode(true, 800, 600, 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
-    SleepSeconds(1.0);
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
+    SleepSeconds(0.5);
     x.Focus(window);
     HoldKey("F12", 0.05);
     SleepSeconds(0.3);

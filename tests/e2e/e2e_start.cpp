@@ -21,7 +21,7 @@ TEST_F(ProgramStart, WindowedStartShowsTitledWindowOfTheSettingsSizeAndEscEndsIt
     ProgramRun program(dir);
     Window window = x.WaitForWindow("Lumaveth", 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
-    SleepSeconds(0.5);
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
     ScreenRect client = x.Geometry(window);
     EXPECT_EQ(client.width, 640);
     EXPECT_EQ(client.height, 480);
@@ -55,7 +55,7 @@ TEST_P(FullscreenQuestion, IsAnsweredWithARealKey) {
     HoldKey(c.answerKey);
     Window window = x.WaitForWindow("Lumaveth", 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
-    SleepSeconds(0.5);
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
     ScreenRect client = x.Geometry(window);
     if (c.fullscreen) {
         EXPECT_EQ(client.x, 0);
@@ -102,7 +102,7 @@ TEST_F(ProgramStart, ClosingTheWindowExitsZero) {
     ProgramRun program(dir);
     Window window = x.WaitForWindow("Lumaveth", 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
-    SleepSeconds(0.5);
+    ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
     x.Close(window);
     EXPECT_EQ(program.WaitForExit(20), 0) << ReadFile(program.Output());
 }

@@ -80,7 +80,8 @@ std::vector<std::string> ScreenshotFiles(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::string name = entry.path().filename().string();
-        if (name.size() == 13 && name.rfind("screen", 0) == 0 && name.ends_with(".bmp")) names.push_back(name);
+        if (name.size() == 13 && name.rfind("screen", 0) == 0 && name.ends_with(".bmp"))
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

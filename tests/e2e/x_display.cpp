@@ -92,6 +92,26 @@ bool XSession::WaitForWindowGone(const std::string& title, double timeoutSeconds
     return false;
 }
 
+bool XSession::WaitForPicture(Window window, double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ScreenRect rect = Geometry(window);
+        if (rect.width > 16 && rect.height > 16) {
+            XImage* image = XGetImage(display, window, rect.width / 2 - 8, rect.height / 2 - 8, 16, 16,
+                                      AllPlanes, ZPixmap);
+            if (image) {
+                bool drawn = false;
+                for (int y = 0; y < 16 && !drawn; ++y)
+                    for (int x = 0; x < 16 && !drawn; ++x) drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+                XDestroyImage(image);
+                if (drawn) return true;
+            }
+        }
+        SleepSeconds(0.05);
+    }
+    return false;
+}
+
 ScreenRect XSession::Geometry(Window window) {
     ScreenRect rect;
     XWindowAttributes attributes;

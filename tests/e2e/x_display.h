@@ -25,6 +25,9 @@ public:
     // A mapped window whose title (_NET_WM_NAME or WM_NAME) is exactly title; 0 after the timeout.
     Window WaitForWindow(const std::string& title, double timeoutSeconds);
     bool WaitForWindowGone(const std::string& title, double timeoutSeconds);
+    // Waits until the middle of the window shows something other than black: the program has built
+    // its scene and presented frames, and looks at its keys once per frame from now on.
+    bool WaitForPicture(Window window, double timeoutSeconds);
     // The window's client area in root coordinates.
     ScreenRect Geometry(Window window);
     ScreenRect ScreenSize();
