@@ -43,6 +43,15 @@ DWORD AverageBlock(const TexelImage& source, UINT x0, UINT x1, UINT y0, UINT y1)
     return Argb((a + half) / count, (r + half) / count, (g + half) / count, (b + half) / count);
 }
 
+// The common case of AverageBlock, a whole 2 x 2 block, with the same rounding.
+DWORD AverageFour(DWORD p, DWORD q, DWORD r, DWORD t) {
+    const UINT a = Alpha(p) + Alpha(q) + Alpha(r) + Alpha(t);
+    const UINT red = Red(p) + Red(q) + Red(r) + Red(t);
+    const UINT g = Green(p) + Green(q) + Green(r) + Green(t);
+    const UINT b = Blue(p) + Blue(q) + Blue(r) + Blue(t);
+    return Argb((a + 2) >> 2, (red + 2) >> 2, (g + 2) >> 2, (b + 2) >> 2);
+}
+
 }  // namespace
 
 bool MakeNextMipLevel(const TexelImage& source, MipFilter filter, TexelImage* next) {
@@ -53,10 +62,18 @@ bool MakeNextMipLevel(const TexelImage& source, MipFilter filter, TexelImage* ne
         UINT y0, y1;
         SourceSpan(y, source.height, nextHeight, &y0, &y1);
         DWORD* out = next->Row(y);
+        const DWORD* top = source.Row(y0);
+        const DWORD* bottom = y1 - y0 == 2 ? source.Row(y0 + 1) : nullptr;
         for (UINT x = 0; x < nextWidth; ++x) {
             UINT x0, x1;
             SourceSpan(x, source.width, nextWidth, &x0, &x1);
-            out[x] = filter == MipFilter::Point ? source.At(x0, y0) : AverageBlock(source, x0, x1, y0, y1);
+            if (filter == MipFilter::Point) {
+                out[x] = top[x0];
+            } else if (bottom != nullptr && x1 - x0 == 2) {
+                out[x] = AverageFour(top[x0], top[x0 + 1], bottom[x0], bottom[x0 + 1]);
+            } else {
+                out[x] = AverageBlock(source, x0, x1, y0, y1);
+            }
         }
     }
     return true;

@@ -1,5 +1,9 @@
 #include "platform/d3dx/texture_format.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 #include "platform/d3dx/texture_image.h"
 
 namespace d3dx {
@@ -77,6 +81,11 @@ int FormatCandidates(D3DFORMAT requested, bool wantAlpha, D3DFORMAT out[kMaxForm
 }
 
 void WriteTexelRow(const DWORD* texels, UINT count, D3DFORMAT format, BYTE* out) {
+    if (format == D3DFMT_A8R8G8B8 && std::endian::native == std::endian::little) {
+        // The texels already are A8R8G8B8 values, stored least significant byte first.
+        std::memcpy(out, texels, static_cast<std::size_t>(count) * 4);
+        return;
+    }
     for (UINT i = 0; i < count; ++i) {
         const DWORD c = texels[i];
         const UINT a = Alpha(c), r = Red(c), g = Green(c), b = Blue(c);
