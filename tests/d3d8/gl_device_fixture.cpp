@@ -117,6 +117,14 @@ void GlDeviceTest::CreateDisplaySizedDevice() {
     ASSERT_EQ(hr, D3D_OK);
 }
 
+void GlDeviceTest::CreateSmallWindowedDevice() {
+    window = MakeWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    HRESULT hr = CreateDevice(Windowed(window, 320, 240));
+    if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no OpenGL 3.3 core device can be made here";
+    ASSERT_EQ(hr, D3D_OK);
+}
+
 void GlDeviceTest::ReleaseDevice() {
     EXPECT_EQ(device->Release(), 0u) << "the device has references left";
     device = nullptr;

@@ -56,6 +56,9 @@ protected:
     // Fullscreen at the display's own mode, where the presented frame reaches the display pixel for
     // pixel; skips the test when no OpenGL device can be made here.
     void CreateDisplaySizedDevice();
+    // A windowed device on a 320 x 240 window (kept in `window`), the back buffer its size; skips
+    // the test when no OpenGL device can be made here.
+    void CreateSmallWindowedDevice();
     // Releases the device and expects it gone.
     void ReleaseDevice();
 
@@ -74,6 +77,7 @@ protected:
     IDirect3D8* direct3d = nullptr;
     IDirect3DDevice8* device = nullptr;
     std::vector<HWND> windows;
+    HWND window = nullptr;  // the window of CreateSmallWindowedDevice
     D3DDISPLAYMODE desktop = {};
     int width = 0;  // the back buffer's
     int height = 0;

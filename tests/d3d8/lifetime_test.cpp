@@ -9,19 +9,13 @@ protected:
     void SetUp() override {
         GlDeviceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        window = MakeWindow(320, 240);
-        ASSERT_NE(window, nullptr);
-        HRESULT hr = CreateDevice(Windowed(window, 320, 240));
-        if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no OpenGL 3.3 core device can be made here";
-        ASSERT_EQ(hr, D3D_OK);
+        CreateSmallWindowedDevice();
     }
 
     ULONG DeviceReferences() {
         device->AddRef();
         return device->Release();
     }
-
-    HWND window = nullptr;
 };
 
 TEST(Direct3DCreate8, OnlyVersion220MakesTheObject) {

@@ -11,11 +11,7 @@ protected:
     void SetUp() override {
         GlDeviceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        window = MakeWindow(320, 240);
-        ASSERT_NE(window, nullptr);
-        HRESULT hr = CreateDevice(Windowed(window, 320, 240));
-        if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no OpenGL 3.3 core device can be made here";
-        ASSERT_EQ(hr, D3D_OK);
+        CreateSmallWindowedDevice();
     }
 
     DWORD RenderState(D3DRENDERSTATETYPE state) {
@@ -23,8 +19,6 @@ protected:
         EXPECT_EQ(device->GetRenderState(state, &value), D3D_OK);
         return value;
     }
-
-    HWND window = nullptr;
 };
 
 TEST_F(StateTest, NewDeviceHasDirect3D8Defaults) {
