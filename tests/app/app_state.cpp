@@ -5,7 +5,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "app/window_proc.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 
 void ResetAppState() {
     Settings = SettingsValues{};

@@ -12,7 +12,7 @@
 #include "app/settings.h"
 #include "app/window_proc.h"
 #include "display/display.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "recording_device.h"
 #include "tests/app/app_state.h"
 

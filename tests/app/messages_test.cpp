@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/messages.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "tests/app/app_state.h"
 
 namespace {

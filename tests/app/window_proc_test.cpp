@@ -5,7 +5,7 @@
 
 #include "app/window_proc.h"
 #include "display/display.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "tests/app/app_state.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/d3d8/fake/recording_device.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 
 // One vertex of a glyph quad, as DrawPrimitiveUP received it.
 struct QuadVertex {

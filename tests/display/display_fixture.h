@@ -18,7 +18,7 @@
 #include "app/window_proc.h"
 #include "display/display.h"
 #include "display/scene.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "recording_device.h"
 
 struct ExpectedBox {

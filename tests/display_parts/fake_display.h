@@ -13,7 +13,7 @@
 
 #include "display/display.h"
 #include "platform/d3d8/fake/recording_device.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 
 inline void OpenFakeDisplay() {
     headless::Install();

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "display/frame_timer.h"
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Window class registration and unregistration rules of the stand-in.
 #include <gtest/gtest.h>
 
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "recording_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // minimise and restore, the close button.
 #include <gtest/gtest.h>
 
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "recording_window.h"
 
 namespace {

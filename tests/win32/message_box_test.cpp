@@ -2,8 +2,8 @@
 // the button rules shared with the SDL host, and ShowCursor's display counter.
 #include <gtest/gtest.h>
 
-#include "platform/win32/headless_host.h"
-#include "platform/win32/message_box_style.h"
+#include "platform/win32/headless/headless_host.h"
+#include "platform/win32/core/message_box_style.h"
 #include "recording_window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // hook of the headless host, dispatching and sending.
 #include <gtest/gtest.h>
 
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "recording_window.h"
 
 namespace {

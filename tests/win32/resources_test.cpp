@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/win32/headless_host.h"
-#include "platform/win32/icon_image.h"
-#include "platform/win32/icons.h"
+#include "platform/win32/headless/headless_host.h"
+#include "platform/win32/core/icon_image.h"
+#include "platform/win32/core/icons.h"
 #include "resources/module_resources.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/sdl_window.h"
+#include "platform/win32/bridge/sdl_bridge.h"
 
 namespace {
 

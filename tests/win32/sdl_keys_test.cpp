@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/sdl_keys.h"
+#include "platform/win32/sdl/sdl_keys.h"
 
 namespace {
 

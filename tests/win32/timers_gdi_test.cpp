@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/win32/headless_host.h"
-#include "platform/win32/host.h"
+#include "platform/win32/headless/headless_host.h"
+#include "platform/win32/core/host.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Win32's order, frame metrics and client sizes, style and position changes, titles.
 #include <gtest/gtest.h>
 
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 #include "recording_window.h"
 
 namespace {

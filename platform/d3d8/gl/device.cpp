@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/d3d8/gl/desktop_capture.h"
+#include "platform/win32/sdl/desktop_capture.h"
 #include "platform/d3d8/gl/direct3d8.h"
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_check.h"
-#include "platform/win32/sdl_window.h"
+#include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/d3d8/gl/surface.h"
 #include "platform/d3d8/gl/texture.h"
 #include "platform/d3d8/gl/vertex_buffer.h"

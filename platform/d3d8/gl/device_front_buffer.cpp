@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/d3d8/gl/desktop_capture.h"
+#include "platform/win32/sdl/desktop_capture.h"
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/gl_check.h"

@@ -7,7 +7,7 @@
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/formats.h"
-#include "platform/win32/sdl_window.h"
+#include "platform/win32/bridge/sdl_bridge.h"
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION) return nullptr;

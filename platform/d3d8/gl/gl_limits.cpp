@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/win32/sdl_window.h"
+#include "platform/win32/bridge/sdl_bridge.h"
 
 namespace d3d8gl {
 

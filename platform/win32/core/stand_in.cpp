@@ -1,11 +1,11 @@
 // The shared state of the stand-in, window lookup, frame metrics and the reset of a fresh process.
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/stand_in.h"
 
-#include "platform/win32/cursor.h"
-#include "platform/win32/gdi_font.h"
-#include "platform/win32/host.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
+#include "platform/win32/core/cursor.h"
+#include "platform/win32/core/gdi_font.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/input.h"
+#include "platform/win32/core/message_queue.h"
 
 namespace win32 {
 

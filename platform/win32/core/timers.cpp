@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "platform/win32/host.h"
+#include "platform/win32/core/host.h"
 
 namespace win32 {
 

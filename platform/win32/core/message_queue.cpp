@@ -6,14 +6,14 @@
 // [X] WM_QUIT after every other posted message, wParam = the exit code
 // [X] TranslateMessage posts WM_CHAR / WM_SYSCHAR for keys that type a character
 // [ ] no WM_PAINT, timers or hooks
-#include "platform/win32/message_queue.h"
+#include "platform/win32/core/message_queue.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "platform/win32/host.h"
-#include "platform/win32/input.h"
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/input.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 

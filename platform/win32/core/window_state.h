@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 

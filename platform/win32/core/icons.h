@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/icon_image.h"
+#include "platform/win32/core/icon_image.h"
 
 namespace win32 {
 

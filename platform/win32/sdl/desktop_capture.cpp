@@ -1,4 +1,4 @@
-#include "platform/d3d8/gl/desktop_capture.h"
+#include "platform/win32/sdl/desktop_capture.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

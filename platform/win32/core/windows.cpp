@@ -6,13 +6,13 @@
 // [X] overlapped windows get WS_CLIPSIBLINGS and WS_CAPTION, as Win32 gives them
 // [X] CW_USEDEFAULT picks a default place (and size)
 // [ ] no child windows, menus or extended styles beyond keeping the value
-#include "platform/win32/classes.h"
-#include "platform/win32/failures.h"
-#include "platform/win32/host.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/stand_in.h"
-#include "platform/win32/window_show.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/core/classes.h"
+#include "platform/win32/headless/failures.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/message_queue.h"
+#include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_show.h"
+#include "platform/win32/core/window_state.h"
 
 namespace win32 {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32/gdi_font.h"
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/gdi_font.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 

@@ -1,5 +1,5 @@
 // Buttons, default and escape answers of the message box styles.
-#include "platform/win32/message_box_style.h"
+#include "platform/win32/core/message_box_style.h"
 
 namespace win32 {
 

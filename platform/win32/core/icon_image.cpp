@@ -1,7 +1,7 @@
 // ICO decoding: a directory of images, each a BMP without its file header (BITMAPINFOHEADER with
 // the double height of the XOR image and the AND mask, a palette for up to 8 bits per pixel, the
 // XOR rows and the 1-bit AND rows, both bottom-up with rows padded to 4 bytes).
-#include "platform/win32/icon_image.h"
+#include "platform/win32/core/icon_image.h"
 
 #include <cstring>
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "platform/win32/classes.h"
-#include "platform/win32/failures.h"
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/classes.h"
+#include "platform/win32/headless/failures.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 

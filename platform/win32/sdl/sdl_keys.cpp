@@ -1,5 +1,5 @@
 // SDL2 keys to Win32 virtual-key codes.
-#include "platform/win32/sdl_keys.h"
+#include "platform/win32/sdl/sdl_keys.h"
 
 #include <windows.h>
 

@@ -13,14 +13,14 @@
 
 #include <cstdio>
 
-#include "platform/win32/host.h"
-#include "platform/win32/icons.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_box_style.h"
-#include "platform/win32/sdl_keys.h"
-#include "platform/win32/sdl_video.h"
-#include "platform/win32/sdl_window.h"
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/icons.h"
+#include "platform/win32/core/input.h"
+#include "platform/win32/core/message_box_style.h"
+#include "platform/win32/sdl/sdl_keys.h"
+#include "platform/win32/sdl/sdl_video.h"
+#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 

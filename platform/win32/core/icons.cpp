@@ -1,13 +1,13 @@
 // LoadIconA. The module's icons come from the resource script (resources/lumaveth.rc), embedded in
 // the binary; the same identifier gives the same handle each time, as Win32's shared icons do.
 // The system's icons (null instance, IDI_*) have handles but no pictures here.
-#include "platform/win32/icons.h"
+#include "platform/win32/core/icons.h"
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/stand_in.h"
 #include "resources/module_resources.h"
 
 namespace win32 {

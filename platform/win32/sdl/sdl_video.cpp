@@ -1,11 +1,11 @@
 // Lazy start of SDL2 video and events.
-#include "platform/win32/sdl_video.h"
+#include "platform/win32/sdl/sdl_video.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "platform/win32/cursor.h"
+#include "platform/win32/core/cursor.h"
 
 namespace win32 {
 

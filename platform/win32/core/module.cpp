@@ -1,7 +1,7 @@
 // GetModuleHandleA and GetLastError.
 #include <windows.h>
 
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/stand_in.h"
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     if (moduleName == nullptr) {

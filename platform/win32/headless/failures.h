@@ -2,7 +2,7 @@
 #ifndef LUMAVETH_PLATFORM_WIN32_FAILURES_H
 #define LUMAVETH_PLATFORM_WIN32_FAILURES_H
 
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 
 namespace win32 {
 

@@ -1,5 +1,5 @@
 // The choice of host: the SDL host serves unless a test installed the headless one.
-#include "platform/win32/host.h"
+#include "platform/win32/core/host.h"
 
 namespace win32 {
 

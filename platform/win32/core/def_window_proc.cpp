@@ -6,8 +6,8 @@
 // [X] WM_SYSCOMMAND: SC_CLOSE sends WM_CLOSE; SC_MINIMIZE and SC_RESTORE minimise and restore
 // [X] WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE for what changed
 // [X] everything else: 0
-#include "platform/win32/stand_in.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_state.h"
 
 namespace {
 

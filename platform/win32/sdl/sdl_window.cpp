@@ -1,7 +1,7 @@
 // The conversions between stand-in windows and their SDL windows.
-#include "platform/win32/sdl_window.h"
+#include "platform/win32/bridge/sdl_bridge.h"
 
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/stand_in.h"
 
 SDL_Window* SdlWindowFromHwnd(HWND window) {
     win32::Window* found = win32::FindWindowQuietly(window);

@@ -2,9 +2,9 @@
 // host is told only when that changes. LoadCursorA gives handles of the system's cursors.
 #include <windows.h>
 
-#include "platform/win32/cursor.h"
-#include "platform/win32/host.h"
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/cursor.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 

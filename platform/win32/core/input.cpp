@@ -1,9 +1,9 @@
 // Translation of host input into window messages, shared by the hosts.
-#include "platform/win32/input.h"
+#include "platform/win32/core/input.h"
 
-#include "platform/win32/message_queue.h"
-#include "platform/win32/stand_in.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/core/message_queue.h"
+#include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_state.h"
 
 namespace win32::input {
 

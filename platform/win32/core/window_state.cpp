@@ -1,7 +1,7 @@
 // Activation, focus and position messages in the order Win32 sends them.
-#include "platform/win32/window_state.h"
+#include "platform/win32/core/window_state.h"
 
-#include "platform/win32/input.h"
+#include "platform/win32/core/input.h"
 
 namespace win32 {
 

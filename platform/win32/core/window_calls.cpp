@@ -8,11 +8,11 @@
 // [X] ShowWindow: SW_HIDE, SW_SHOW*, SW_RESTORE, SW_MINIMIZE / SW_SHOWMINIMIZED
 #include <cstring>
 
-#include "platform/win32/host.h"
-#include "platform/win32/input.h"
-#include "platform/win32/stand_in.h"
-#include "platform/win32/window_show.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/input.h"
+#include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_show.h"
+#include "platform/win32/core/window_state.h"
 
 namespace win32 {
 

@@ -1,16 +1,16 @@
 // The headless host: no display. Input is queued by the test and turned into messages when
 // PeekMessageA next polls; message boxes are recorded and answered from a queue; the clock is set
 // by hand; failures come on demand.
-#include "platform/win32/headless_host.h"
+#include "platform/win32/headless/headless_host.h"
 
 #include <deque>
 
-#include "platform/win32/cursor.h"
-#include "platform/win32/failures.h"
-#include "platform/win32/host.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_box_style.h"
-#include "platform/win32/stand_in.h"
+#include "platform/win32/core/cursor.h"
+#include "platform/win32/headless/failures.h"
+#include "platform/win32/core/host.h"
+#include "platform/win32/core/input.h"
+#include "platform/win32/core/message_box_style.h"
+#include "platform/win32/core/stand_in.h"
 
 namespace {
 
