@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/win32/sdl/desktop_capture.h"
 #include "platform/d3d8/gl/direct3d8.h"
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/fullscreen.h"

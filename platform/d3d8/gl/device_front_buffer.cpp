@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 
-#include "platform/win32/sdl/desktop_capture.h"
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/gl_check.h"
 #include "platform/d3d8/gl/surface.h"
+#include "platform/win32/bridge/sdl_bridge.h"
 
 namespace d3d8gl {
 

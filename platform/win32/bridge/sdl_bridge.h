@@ -1,6 +1,9 @@
-// The one pair of conversions between a stand-in window and its SDL2 window, for the OpenGL device.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_WINDOW_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_WINDOW_H
+// The bridge between the SDL2 host of the Win32 stand-in and the OpenGL device: all the device may
+// know of the host. The SDL window behind an HWND, the OpenGL attributes of the host's windows, the
+// placement of a fullscreen window where no window manager does it, and the desktop (the root
+// window of the X display) for a windowed GetFrontBuffer. The SDL host implements it.
+#ifndef LUMAVETH_PLATFORM_WIN32_BRIDGE_SDL_BRIDGE_H
+#define LUMAVETH_PLATFORM_WIN32_BRIDGE_SDL_BRIDGE_H
 
 #include <windows.h>
 
@@ -15,5 +18,24 @@ HWND HwndFromSdlWindow(SDL_Window* window);
 // RGB 888 without alpha, depth 24 with stencil 8, no multisampling); the device sets them again
 // before it makes a context, and for its hidden probe window.
 void SetSdlGlAttributes();
+
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// With no window manager (a bare X server) SDL's fullscreen request reports success, and SDL
+// believes the window covers the display, while the X window stays where and as large as it was.
+// When the window does not cover the bounds of display, it is moved and sized over them by hand:
+// true then, with the geometry it had in *before.
+bool CoverDisplayByHand(SDL_Window* window, int display, WindowGeometry* before);
+// Puts a window that CoverDisplayByHand moved back where and as large as it was.
+void PlaceWindowBack(SDL_Window* window, const WindowGeometry& geometry);
+
+// True when the window lives on an X11 display whose root window can be read.
+bool DesktopCaptureAvailable(SDL_Window* window);
+
+// Writes the desktop as A8R8G8B8 rows, top-down, into a width x height picture; parts of the
+// picture beyond the screen stay black. False when the desktop cannot be read.
+bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int pitch);
 
 #endif

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win32/core/classes.h"
-#include "platform/win32/headless/failures.h"
+#include "platform/win32/core/host.h"
 #include "platform/win32/core/stand_in.h"
 
 namespace win32 {
@@ -59,7 +59,7 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
 }  // namespace win32
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (win32::TakeFailure(headless::Failure::RegisterClassEx)) {
+    if (!win32::CurrentHost().MayRegisterClass()) {
         win32::SetLastError(win32::errorInvalidParameter);
         return 0;
     }
@@ -90,7 +90,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-    if (win32::TakeFailure(headless::Failure::UnregisterClass)) {
+    if (!win32::CurrentHost().MayUnregisterClass()) {
         win32::SetLastError(win32::errorClassDoesNotExist);
         return FALSE;
     }

@@ -1,4 +1,4 @@
-// The choice of host: the SDL host serves unless a test installed the headless one.
+// The choice of host: the program's default host serves unless a test installed another.
 #include "platform/win32/core/host.h"
 
 namespace win32 {
@@ -9,7 +9,7 @@ const Host* currentHost = nullptr;
 
 }  // namespace
 
-const Host& CurrentHost() { return currentHost != nullptr ? *currentHost : SdlHost(); }
+const Host& CurrentHost() { return currentHost != nullptr ? *currentHost : DefaultHost(); }
 
 void SetHost(const Host* host) { currentHost = host; }
 

@@ -37,12 +37,21 @@ struct Host {
     bool (*PerformanceFrequency)(std::int64_t* frequency);
     std::int64_t (*PerformanceCounter)();
     DWORD (*Milliseconds)();
+    // Whether the next call of that kind may succeed: the SDL host always lets it, the headless
+    // host refuses the one a test asked to fail (the call then fails as Win32 reports it).
+    bool (*MayRegisterClass)();
+    bool (*MayUnregisterClass)();
+    bool (*MayCreateWindow)();
+    bool (*MayDestroyWindow)();
 };
 
-// The current host: the SDL host unless headless::Install chose the headless one.
+// The current host: the one SetHost chose (headless::Install chooses the headless one), else the
+// default host of the program.
 const Host& CurrentHost();
 void SetHost(const Host* host);
-const Host& SdlHost();
+// Defined by the one host library a program links: the SDL host for the program itself, the
+// headless host for unit tests. A program that linked both would not link.
+const Host& DefaultHost();
 
 // The clock of the real machine: CLOCK_MONOTONIC in nanoseconds, milliseconds wrapping at 2^32.
 bool MonotonicFrequency(std::int64_t* frequency);

@@ -7,7 +7,6 @@
 // [X] CW_USEDEFAULT picks a default place (and size)
 // [ ] no child windows, menus or extended styles beyond keeping the value
 #include "platform/win32/core/classes.h"
-#include "platform/win32/headless/failures.h"
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/message_queue.h"
 #include "platform/win32/core/stand_in.h"
@@ -68,7 +67,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                             LPVOID param) {
     using namespace win32;
-    if (TakeFailure(headless::Failure::CreateWindowEx)) {
+    if (!CurrentHost().MayCreateWindow()) {
         SetLastError(errorInvalidParameter);
         return nullptr;
     }
@@ -141,7 +140,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND handle) {
     using namespace win32;
-    if (TakeFailure(headless::Failure::DestroyWindow)) {
+    if (!CurrentHost().MayDestroyWindow()) {
         SetLastError(errorInvalidWindowHandle);
         return FALSE;
     }

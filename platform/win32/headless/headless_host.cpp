@@ -6,7 +6,6 @@
 #include <deque>
 
 #include "platform/win32/core/cursor.h"
-#include "platform/win32/headless/failures.h"
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/message_box_style.h"
@@ -149,17 +148,7 @@ std::int64_t Counter() { return TheHost().counter; }
 
 DWORD Milliseconds() { return TheHost().milliseconds; }
 
-const win32::Host headlessHost = {
-    "headless",     CreateHostWindow, NoWindowChange, NoWindowChange, NoWindowChange,
-    NoWindowChange, NoWindowChange,   NoWindowChange, NoWindowChange, NoWindowChange,
-    NoWindowChange, NoWindowChange,   PumpEvents,     Idle,           ShowBox,
-    ShowHostCursor, Frequency,        Counter,        Milliseconds,
-};
-
-}  // namespace
-
-namespace win32 {
-
+// True once when a failure of that kind was asked for (and forgets it).
 bool TakeFailure(headless::Failure failure) {
     bool& flag = TheHost().failures[static_cast<int>(failure)];
     bool fail = flag;
@@ -167,11 +156,24 @@ bool TakeFailure(headless::Failure failure) {
     return fail;
 }
 
-void ClearFailures() {
-    for (bool& flag : TheHost().failures) {
-        flag = false;
-    }
-}
+bool MayRegisterClass() { return !TakeFailure(headless::Failure::RegisterClassEx); }
+bool MayUnregisterClass() { return !TakeFailure(headless::Failure::UnregisterClass); }
+bool MayCreateWindow() { return !TakeFailure(headless::Failure::CreateWindowEx); }
+bool MayDestroyWindow() { return !TakeFailure(headless::Failure::DestroyWindow); }
+
+const win32::Host headlessHost = {
+    "headless",         CreateHostWindow, NoWindowChange,   NoWindowChange, NoWindowChange,
+    NoWindowChange,     NoWindowChange,   NoWindowChange,   NoWindowChange, NoWindowChange,
+    NoWindowChange,     NoWindowChange,   PumpEvents,       Idle,           ShowBox,
+    ShowHostCursor,     Frequency,        Counter,          Milliseconds,   MayRegisterClass,
+    MayUnregisterClass, MayCreateWindow,  MayDestroyWindow,
+};
+
+}  // namespace
+
+namespace win32 {
+
+const Host& DefaultHost() { return headlessHost; }
 
 }  // namespace win32
 

@@ -1,4 +1,5 @@
-#include "platform/win32/sdl/desktop_capture.h"
+// Reading the whole desktop (the X11 root window) for the device's windowed GetFrontBuffer.
+#include "platform/win32/bridge/sdl_bridge.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -6,8 +7,6 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
-
-namespace d3d8gl {
 
 namespace {
 
@@ -105,5 +104,3 @@ bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int p
     XDestroyImage(image);
     return true;
 }
-
-}  // namespace d3d8gl

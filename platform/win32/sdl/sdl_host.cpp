@@ -316,6 +316,8 @@ void ShowHostCursor(bool shown) {
     }
 }
 
+bool Always() { return true; }
+
 const Host sdlHost = {
     "sdl2",
     CreateHostWindow,
@@ -336,11 +338,15 @@ const Host sdlHost = {
     MonotonicFrequency,
     MonotonicCounter,
     MonotonicMilliseconds,
+    Always,
+    Always,
+    Always,
+    Always,
 };
 
 }  // namespace
 
-const Host& SdlHost() { return sdlHost; }
+const Host& DefaultHost() { return sdlHost; }
 
 }  // namespace win32
 

@@ -1,0 +1,52 @@
+// Placing a fullscreen window by hand on an X server without a window manager, for the device.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "platform/win32/bridge/sdl_bridge.h"
+
+namespace {
+
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11Window X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+// SDL's own idea of the window's geometry is not to be trusted here: the X window's real geometry
+// decides.
+bool CoverDisplayByHand(SDL_Window* window, int display, WindowGeometry* before) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+    const X11Window x11 = X11WindowOf(window);
+    if (x11.display == nullptr) return false;
+    XSync(x11.display, False);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(x11.display, x11.window, &root, &x, &y, &width, &height, &border, &depth)) return false;
+    if (static_cast<int>(width) == bounds.w && static_cast<int>(height) == bounds.h) return false;
+    *before = WindowGeometry{x, y, static_cast<int>(width), static_cast<int>(height)};
+    XMoveResizeWindow(x11.display, x11.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                      static_cast<unsigned>(bounds.h));
+    XRaiseWindow(x11.display, x11.window);
+    XSync(x11.display, False);
+    SDL_PumpEvents();
+    return true;
+}
+
+void PlaceWindowBack(SDL_Window* window, const WindowGeometry& geometry) {
+    const X11Window x11 = X11WindowOf(window);
+    if (x11.display == nullptr) return;
+    XMoveResizeWindow(x11.display, x11.window, geometry.x, geometry.y, static_cast<unsigned>(geometry.width),
+                      static_cast<unsigned>(geometry.height));
+    XSync(x11.display, False);
+}
