@@ -26,7 +26,7 @@ public:
     using iterator = MSG*;
     iterator begin() { return messages; }
     iterator end() { return messages + count; }
-    bool Full() const { return count == kCapacity; }
+    bool Full() const { return count == capacity; }
     void push_back(const MSG& msg) {
         if (!Full()) messages[count++] = msg;
     }
@@ -44,8 +44,8 @@ public:
     void clear() { count = 0; }
 
 private:
-    static constexpr std::size_t kCapacity = 10000;
-    MSG messages[kCapacity];
+    static constexpr std::size_t capacity = 10000;
+    MSG messages[capacity];
     std::size_t count = 0;
 };
 
