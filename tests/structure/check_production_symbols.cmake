@@ -5,6 +5,10 @@
 # are named where the binary carries line information (nm -l).
 execute_process(COMMAND ${NM} -C -l ${BINARY} OUTPUT_VARIABLE symbols ERROR_VARIABLE errors RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
+  # llvm-nm has no -l: the namespaces alone are checked then.
+  execute_process(COMMAND ${NM} -C ${BINARY} OUTPUT_VARIABLE symbols ERROR_VARIABLE errors RESULT_VARIABLE result)
+endif()
+if(NOT result EQUAL 0)
   message(FATAL_ERROR "${NM} ${BINARY} failed: ${errors}")
 endif()
 # What the program is made of must be there, or the check would pass on an empty listing.
