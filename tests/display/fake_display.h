@@ -1,7 +1,7 @@
 // The display globals (direct3d, device) set up on the recording device and the headless host, and
 // checked at the end: every object released, no misuse recorded.
-#ifndef LUMAVETH_TESTS_DISPLAY_PARTS_FAKE_DISPLAY_H
-#define LUMAVETH_TESTS_DISPLAY_PARTS_FAKE_DISPLAY_H
+#ifndef LUMAVETH_TESTS_DISPLAY_FAKE_DISPLAY_H
+#define LUMAVETH_TESTS_DISPLAY_FAKE_DISPLAY_H
 
 #include <gtest/gtest.h>
 
