@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "test_device.h"
+
 namespace {
 
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -74,17 +76,10 @@ HWND GlDeviceTest::MakeWindow(int clientWidth, int clientHeight, int x, int y) {
 }
 
 D3DPRESENT_PARAMETERS GlDeviceTest::Windowed(HWND window, int backWidth, int backHeight) const {
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = static_cast<UINT>(backWidth);
-    parameters.BackBufferHeight = static_cast<UINT>(backHeight);
-    parameters.BackBufferFormat = desktop.Format;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    return parameters;
+    return test_support::PresentParameters(window, {.width = static_cast<UINT>(backWidth),
+                                                    .height = static_cast<UINT>(backHeight),
+                                                    .format = desktop.Format,
+                                                    .depthFormat = D3DFMT_D16});
 }
 
 D3DPRESENT_PARAMETERS GlDeviceTest::Fullscreen(HWND window, int backWidth, int backHeight) const {

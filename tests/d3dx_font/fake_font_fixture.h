@@ -10,6 +10,7 @@
 
 #include "platform/d3d8/fake/recording_device.h"
 #include "platform/win32/headless_host.h"
+#include "test_device.h"
 
 // One vertex of a glyph quad, as DrawPrimitiveUP received it.
 struct QuadVertex {
@@ -44,20 +45,10 @@ protected:
     void SetUp() override {
         headless::Install();
         fake::Reset();
-        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(direct3d, nullptr);
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.BackBufferWidth = 1024;
-        parameters.BackBufferHeight = 768;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = reinterpret_cast<HWND>(&windowStandIn);
-        parameters.Windowed = FALSE;
-        parameters.EnableAutoDepthStencil = TRUE;
-        parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
-        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+        ASSERT_EQ(test_support::OpenDevice(
+                      reinterpret_cast<HWND>(&windowStandIn),
+                      {.width = 1024, .height = 768, .windowed = FALSE, .depthFormat = D3DFMT_D24X8},
+                      &direct3d, &device),
                   D3D_OK);
         gdiFont = CreateOverlayFont();
         ASSERT_NE(gdiFont, nullptr);
