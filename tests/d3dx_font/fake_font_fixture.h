@@ -11,6 +11,7 @@
 #include "platform/d3d8/fake/recording_device.h"
 #include "platform/win32/headless_host.h"
 #include "test_device.h"
+#include "test_font.h"
 
 // One vertex of a glyph quad, as DrawPrimitiveUP received it.
 struct QuadVertex {
@@ -35,10 +36,7 @@ inline std::vector<QuadVertex> AllDrawnVertices() {
     return all;
 }
 
-inline HFONT CreateOverlayFont(LONG height = 25, LONG weight = FW_BOLD, const char* face = "Arial") {
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, face);
-}
+using test_support::CreateOverlayFont;
 
 class FakeFontTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "display/screen_font.h"
 #include "platform/d3dx/font_glyphs.h"
 #include "test_device.h"
+#include "test_font.h"
 
 namespace {
 
@@ -167,8 +168,7 @@ protected:
                                              &device),
                   D3D_OK);
         ShowWindow(window, SW_SHOWNORMAL);
-        gdiFont = CreateFontA(25, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Arial");
+        gdiFont = test_support::CreateOverlayFont();
         ASSERT_NE(gdiFont, nullptr);
         ASSERT_EQ(D3DXCreateFont(device, gdiFont, &font), D3D_OK);
         ASSERT_EQ(font->GetLogFont(&logFont), D3D_OK);
