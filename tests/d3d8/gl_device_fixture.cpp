@@ -1,3 +1,5 @@
+// The OpenGL device tests' fixture: a window of the SDL host per test, the device on it with
+// windowed or fullscreen presentation parameters, and the frame read back from the display.
 #include "gl_device_fixture.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,5 @@
+// The real program in a working directory of its own: started with its output kept, waited for
+// or killed, and the screenshots it writes there counted and waited for.
 #include "program_runner.h"
 
 #include <signal.h>

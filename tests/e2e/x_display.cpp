@@ -1,3 +1,5 @@
+// The virtual X display as the tests see it: windows found by title, what they show read back
+// through Xlib, and keys and focus given through xdotool.
 #include "x_display.h"
 
 #include <X11/Xatom.h>
