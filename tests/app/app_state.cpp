@@ -1,3 +1,5 @@
+// Puts the shell's process-wide state (settings, language, held keys, active window) back to its
+// start values between tests, with a fresh headless host.
 #include "tests/app/app_state.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The OpenGL device tests' fixture: a window of the SDL host per test, the device on it with
+// windowed or fullscreen presentation parameters, and the frame read back from the display.
 #include "gl_device_fixture.h"
 
 #include <X11/Xlib.h>
@@ -5,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include "test_device.h"
 
 namespace {
 
@@ -74,17 +78,10 @@ HWND GlDeviceTest::MakeWindow(int clientWidth, int clientHeight, int x, int y) {
 }
 
 D3DPRESENT_PARAMETERS GlDeviceTest::Windowed(HWND window, int backWidth, int backHeight) const {
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = static_cast<UINT>(backWidth);
-    parameters.BackBufferHeight = static_cast<UINT>(backHeight);
-    parameters.BackBufferFormat = desktop.Format;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    return parameters;
+    return test_support::PresentParameters(window, {.width = static_cast<UINT>(backWidth),
+                                                    .height = static_cast<UINT>(backHeight),
+                                                    .format = desktop.Format,
+                                                    .depthFormat = D3DFMT_D16});
 }
 
 D3DPRESENT_PARAMETERS GlDeviceTest::Fullscreen(HWND window, int backWidth, int backHeight) const {

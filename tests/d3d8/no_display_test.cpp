@@ -3,6 +3,8 @@
 #include <d3d8.h>
 #include <gtest/gtest.h>
 
+#include "test_device.h"
+
 TEST(NoDisplay, Direct3DExistsButHasNoDisplayModeOrDevice) {
     IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(direct3d, nullptr);
@@ -12,12 +14,8 @@ TEST(NoDisplay, Direct3DExistsButHasNoDisplayModeOrDevice) {
     EXPECT_LT(direct3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
                                                    D3DMULTISAMPLE_4_SAMPLES),
               0);
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = 640;
-    parameters.BackBufferHeight = 480;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS parameters =
+        test_support::PresentParameters(nullptr, {.width = 640, .height = 480});
     IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(0xdeadbeef);
     EXPECT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),

@@ -10,6 +10,8 @@
 
 #include "platform/d3d8/fake/recording_device.h"
 #include "platform/win32/headless/headless_host.h"
+#include "test_device.h"
+#include "test_font.h"
 
 // One vertex of a glyph quad, as DrawPrimitiveUP received it.
 struct QuadVertex {
@@ -34,30 +36,17 @@ inline std::vector<QuadVertex> AllDrawnVertices() {
     return all;
 }
 
-inline HFONT CreateOverlayFont(LONG height = 25, LONG weight = FW_BOLD, const char* face = "Arial") {
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, face);
-}
+using test_support::CreateOverlayFont;
 
 class FakeFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::Install();
         fake::Reset();
-        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(direct3d, nullptr);
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.BackBufferWidth = 1024;
-        parameters.BackBufferHeight = 768;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = reinterpret_cast<HWND>(&windowStandIn);
-        parameters.Windowed = FALSE;
-        parameters.EnableAutoDepthStencil = TRUE;
-        parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
-        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+        ASSERT_EQ(test_support::OpenDevice(
+                      reinterpret_cast<HWND>(&windowStandIn),
+                      {.width = 1024, .height = 768, .windowed = FALSE, .depthFormat = D3DFMT_D24X8},
+                      &direct3d, &device),
                   D3D_OK);
         gdiFont = CreateOverlayFont();
         ASSERT_NE(gdiFont, nullptr);

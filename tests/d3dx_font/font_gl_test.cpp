@@ -12,6 +12,8 @@
 
 #include "display/screen_font.h"
 #include "platform/d3dx/font_glyphs.h"
+#include "test_device.h"
+#include "test_font.h"
 
 namespace {
 
@@ -157,23 +159,16 @@ protected:
                                  nullptr, nullptr, instance, nullptr);
         ASSERT_NE(window, nullptr);
         SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.BackBufferWidth = mode.Width;
-        parameters.BackBufferHeight = mode.Height;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = window;
-        parameters.Windowed = FALSE;
-        parameters.EnableAutoDepthStencil = TRUE;
-        parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
-        parameters.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+        const test_support::Presentation fullscreen = {.width = mode.Width,
+                                                       .height = mode.Height,
+                                                       .windowed = FALSE,
+                                                       .depthFormat = D3DFMT_D24X8,
+                                                       .presentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE};
+        ASSERT_EQ(test_support::CreateDevice(direct3d, test_support::PresentParameters(window, fullscreen),
+                                             &device),
                   D3D_OK);
         ShowWindow(window, SW_SHOWNORMAL);
-        gdiFont = CreateFontA(25, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Arial");
+        gdiFont = test_support::CreateOverlayFont();
         ASSERT_NE(gdiFont, nullptr);
         ASSERT_EQ(D3DXCreateFont(device, gdiFont, &font), D3D_OK);
         ASSERT_EQ(font->GetLogFont(&logFont), D3D_OK);

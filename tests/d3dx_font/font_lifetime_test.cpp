@@ -14,10 +14,7 @@ TEST_F(FakeFontTest, CreationKeepsTheDescriptionAndOneDeviceReference) {
 
     LOGFONTA logFont = {};
     ASSERT_EQ(font->GetLogFont(&logFont), D3D_OK);
-    EXPECT_EQ(logFont.lfHeight, 25);
-    EXPECT_EQ(logFont.lfWeight, FW_BOLD);
-    EXPECT_EQ(logFont.lfItalic, 0);
-    EXPECT_STREQ(logFont.lfFaceName, "Arial");
+    EXPECT_TRUE(test_support::IsOverlayFont(logFont));
 
     IDirect3DDevice8* owner = nullptr;
     ASSERT_EQ(font->GetDevice(&owner), D3D_OK);

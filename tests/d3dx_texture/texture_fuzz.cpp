@@ -4,6 +4,7 @@
 
 #include "platform/d3dx/texture_loader.h"
 #include "recording_device.h"
+#include "test_device.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,19 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Odd lengths play a device that needs powers of two, so that the scaling runs as well.
     if (size % 2 == 1) fake::Caps().TextureCaps |= D3DPTEXTURECAPS_POW2;
 
-    IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    Check(direct3d != nullptr, "no Direct3D object");
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = 64;
-    parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = reinterpret_cast<HWND>(0x1000);
-    parameters.Windowed = TRUE;
+    IDirect3D8* direct3d = nullptr;
     IDirect3DDevice8* device = nullptr;
-    Check(SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
-                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device)),
+    Check(SUCCEEDED(test_support::OpenDevice(reinterpret_cast<HWND>(0x1000), {.width = 64, .height = 64},
+                                             &direct3d, &device)),
           "no device");
 
     d3dx::TextureRequest request;  // as the scene asks for data/Earth.JPG

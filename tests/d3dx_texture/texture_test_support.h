@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_device.h"
+#include "test_device.h"
 
 #include <cstdio>
 #include <string>
@@ -44,18 +45,8 @@ class FakeDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
-        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(direct3d, nullptr);
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.BackBufferWidth = 640;
-        parameters.BackBufferHeight = 480;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = reinterpret_cast<HWND>(0x1000);
-        parameters.Windowed = TRUE;
-        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+        ASSERT_EQ(test_support::OpenDevice(reinterpret_cast<HWND>(0x1000), {.width = 640, .height = 480},
+                                           &direct3d, &device),
                   D3D_OK);
         fake::ClearCalls();
     }

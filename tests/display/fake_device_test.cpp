@@ -5,20 +5,14 @@
 #include <cstring>
 
 #include "recording_device.h"
+#include "test_device.h"
 
 class FakeDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
-        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(direct3d, nullptr);
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.Windowed = TRUE;
-        parameters.EnableAutoDepthStencil = TRUE;
-        parameters.BackBufferWidth = 640;
-        parameters.BackBufferHeight = 480;
-        ASSERT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                         &parameters, &device),
+        ASSERT_EQ(test_support::OpenDevice(window, {.width = 640, .height = 480, .depthFormat = D3DFMT_D16},
+                                           &direct3d, &device, D3DCREATE_HARDWARE_VERTEXPROCESSING),
                   D3D_OK);
     }
     void TearDown() override { fake::Reset(); }

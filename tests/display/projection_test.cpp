@@ -2,19 +2,16 @@
 #include <cmath>
 
 #include "display_fixture.h"
+#include "test_device.h"
 
 class Projection : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(direct3d, nullptr);
-        D3DPRESENT_PARAMETERS parameters = {};
-        parameters.Windowed = TRUE;
-        parameters.hDeviceWindow = HWND(this);  // the fake only needs a non-null window
-        ASSERT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                         &parameters, &device),
-                  D3D_OK);
+        // The fake only needs a non-null window; the projection does not follow the back buffer.
+        ASSERT_EQ(
+            test_support::OpenDevice(HWND(this), {}, &direct3d, &device, D3DCREATE_HARDWARE_VERTEXPROCESSING),
+            D3D_OK);
         fake::ClearCalls();
     }
     void TearDown() override {

@@ -1,3 +1,5 @@
+// Reads a screenshot back: only the layout the program writes (BITMAPFILEHEADER, BITMAPINFOHEADER,
+// 24-bit rows bottom-up, each padded to 4 bytes) is accepted.
 #include "bmp_reader.h"
 
 #include <fstream>

@@ -30,6 +30,8 @@ protected:
         window = x.WaitForWindow("Lumaveth", 30);
         ASSERT_NE(window, 0u) << ReadFile(program->Output());
         ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program->Output());
+        // The first frames after the scene is built are slow ones: a key held briefly then may
+        // come and go within one frame, and the rotation would not yet run at its pace.
         SleepSeconds(0.5);
         client = x.Geometry(window);
         x.Focus(window);
@@ -70,7 +72,7 @@ protected:
 
 TEST_F(ProgramFrames, F12HeldWritesConsecutiveScreenshotsOfTheDesktopShowingTheSphere) {
     HoldKey("F12", 0.25);
-    SleepSeconds(0.3);
+    ASSERT_GT(WaitForScreenshots(dir, 0), 0u) << ReadFile(program->Output());
     Quit();
     std::vector<std::string> files = ScreenshotFiles(dir);
     ASSERT_GE(files.size(), 2u) << "one file for every frame drawn while F12 is down";
@@ -117,14 +119,18 @@ TEST_F(ProgramFrames, F12HeldWritesConsecutiveScreenshotsOfTheDesktopShowingTheS
 
 TEST_F(ProgramFrames, PHeldShowsTheSphereAsAWireframe) {
     KeyDown("P");
-    SleepSeconds(0.3);
+    EXPECT_TRUE(WaitUntil([&] { return x.BlackShareAroundMiddle(window, 150) > 0.3; }, 20))
+        << "the window shows the wireframe while P is down";
     HoldKey("F12", 0.05);
-    SleepSeconds(0.1);
+    EXPECT_GT(WaitForScreenshots(dir, 0), 0u);
     KeyUp("P");
-    SleepSeconds(0.4);
+    // Once the solid sphere is back, the program has seen P go up, and F12 before it: the
+    // wireframe shots are all written.
+    EXPECT_TRUE(WaitUntil([&] { return x.BlackShareAroundMiddle(window, 150) < 0.1; }, 20))
+        << "the window shows the solid sphere once P is up";
     std::size_t wireframeShots = ScreenshotFiles(dir).size();
     HoldKey("F12", 0.05);
-    SleepSeconds(0.2);
+    EXPECT_GT(WaitForScreenshots(dir, wireframeShots), wireframeShots);
     Quit();
     std::vector<std::string> files = ScreenshotFiles(dir);
     ASSERT_GE(wireframeShots, 1u);
@@ -158,13 +164,12 @@ int BestShift(const Picture& a, const Picture& b, int cx, int cy, int range) {
 TEST_F(ProgramFrames, TheSurfaceMovesRightToLeftAtNinetyDegreesPerSecond) {
     auto first = std::chrono::steady_clock::now();
     HoldKey("F12", 0.1);
-    SleepSeconds(0.25);  // every file of the first burst is written by now
-    std::size_t firstCount = ScreenshotFiles(dir).size();
+    const std::size_t firstCount = WaitForScreenshots(dir, 0);  // every file of the first burst
     double pause = 0.35 - std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
     if (pause > 0) SleepSeconds(pause);
     auto second = std::chrono::steady_clock::now();
     HoldKey("F12", 0.1);
-    SleepSeconds(0.3);
+    EXPECT_GT(WaitForScreenshots(dir, firstCount), firstCount);
     Quit();
     std::vector<std::string> files = ScreenshotFiles(dir);
     ASSERT_GE(firstCount, 1u);

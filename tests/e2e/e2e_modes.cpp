@@ -64,10 +64,10 @@ TEST_F(ProgramModes, FullscreenStartCoversTheScreenAndItsScreenshotIsTheLastFram
     Window window = WaitForMode(true, 800, 600, 30);
     ASSERT_NE(window, 0u) << ReadFile(program.Output());
     ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program.Output());
-    SleepSeconds(0.5);
+    SleepSeconds(0.5);  // past the slow first frames, which a briefly held key could fall within
     x.Focus(window);
     HoldKey("F12", 0.05);
-    SleepSeconds(0.3);
+    EXPECT_GT(WaitForScreenshots(dir, 0), 0u) << ReadFile(program.Output());
     HoldKey("Escape");
     EXPECT_EQ(program.WaitForExit(20), 0) << ReadFile(program.Output());
     std::vector<std::string> files = ScreenshotFiles(dir);

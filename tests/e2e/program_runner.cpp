@@ -1,3 +1,5 @@
+// The real program in a working directory of its own: started with its output kept, waited for
+// or killed, and the screenshots it writes there counted and waited for.
 #include "program_runner.h"
 
 #include <signal.h>
@@ -87,6 +89,44 @@ std::vector<std::string> ScreenshotFiles(const std::string& dir) {
     return names;
 }
 
+namespace {
+
+// A screenshot is whole once the file is as long as the size in its BITMAPFILEHEADER.
+bool WholeBmp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[6] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const std::uintmax_t declared =
+        header[2] | header[3] << 8 | header[4] << 16 | std::uintmax_t{header[5]} << 24;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return !error && header[0] == 'B' && header[1] == 'M' && size == declared;
+}
+
+}  // namespace
+
+std::size_t WaitForScreenshots(const std::string& dir, std::size_t before, double timeoutSeconds,
+                               double quietSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const auto quiet = std::chrono::duration<double>(quietSeconds);
+    std::size_t count = ScreenshotFiles(dir).size();
+    auto lastChange = Clock::now();
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> files = ScreenshotFiles(dir);
+        if (files.size() != count) {
+            count = files.size();
+            lastChange = Clock::now();
+        }
+        if (count > before && Clock::now() - lastChange >= quiet &&
+            std::all_of(files.begin(), files.end(),
+                        [&](const std::string& name) { return WholeBmp(fs::path(dir) / name); }))
+            return count;
+        SleepSeconds(0.02);
+    }
+    return count > before ? before : count;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -95,3 +135,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 void SleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+bool WaitUntil(const std::function<bool()>& condition, double timeoutSeconds, double pollSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        SleepSeconds(pollSeconds);
+    }
+    return true;
+}

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,15 @@ private:
 
 // Screenshot files screenNNN.bmp in dir, sorted by name.
 std::vector<std::string> ScreenshotFiles(const std::string& dir);
+// Waits until dir holds more than `before` screenshots, each as long as its header says, and no new
+// one has come for quietSeconds: the frames drawn while F12 was down are all written. Returns the
+// count then, which is not above `before` when timeoutSeconds passed first.
+std::size_t WaitForScreenshots(const std::string& dir, std::size_t before, double timeoutSeconds = 20,
+                               double quietSeconds = 0.15);
 
 std::string ReadFile(const std::string& path);
 void SleepSeconds(double seconds);
+// Asks `condition` every pollSeconds until it holds (true) or timeoutSeconds have passed (false).
+bool WaitUntil(const std::function<bool()>& condition, double timeoutSeconds, double pollSeconds = 0.02);
 
 #endif

@@ -1,3 +1,5 @@
+// The virtual X display as the tests see it: windows found by title, what they show read back
+// through Xlib, and keys and focus given through xdotool.
 #include "x_display.h"
 
 #include <X11/Xatom.h>
@@ -5,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "program_runner.h"
@@ -110,6 +113,38 @@ bool XSession::WaitForPicture(Window window, double timeoutSeconds) {
         SleepSeconds(0.05);
     }
     return false;
+}
+
+bool XSession::CountPixels(Window window, int centreX, int centreY, int radius,
+                           const std::function<bool(unsigned long)>& match, int& matched, int& total) {
+    matched = total = 0;
+    const ScreenRect rect = Geometry(window);
+    const int left = centreX - radius, top = centreY - radius, side = 2 * radius + 1;
+    if (radius < 0 || left < 0 || top < 0 || left + side > rect.width || top + side > rect.height)
+        return false;
+    XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(side),
+                              static_cast<unsigned>(side), AllPlanes, ZPixmap);
+    if (!image) return false;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if ((x - radius) * (x - radius) + (y - radius) * (y - radius) > radius * radius) continue;
+            ++total;
+            matched += match(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+double XSession::BlackShareAroundMiddle(Window window, int radius) {
+    const auto black = [](unsigned long rgb) {
+        return (rgb >> 16 & 0xFF) < 16 && (rgb >> 8 & 0xFF) < 16 && (rgb & 0xFF) < 16;
+    };
+    const ScreenRect rect = Geometry(window);
+    int matched = 0, total = 0;
+    if (!CountPixels(window, rect.width / 2, rect.height / 2, radius, black, matched, total) || total == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(matched) / total;
 }
 
 ScreenRect XSession::Geometry(Window window) {

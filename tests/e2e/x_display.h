@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <string>
 
 struct ScreenRect {
@@ -28,6 +29,10 @@ public:
     // Waits until the middle of the window shows something other than black: the program has built
     // its scene and presented frames, and looks at its keys once per frame from now on.
     bool WaitForPicture(Window window, double timeoutSeconds);
+    // The share of black pixels within `radius` of the middle of the window as it shows now (NaN,
+    // which no comparison accepts, when it cannot be read): most of the sphere's disc is black in
+    // wireframe, almost none of it when solid.
+    double BlackShareAroundMiddle(Window window, int radius);
     // The window's client area in root coordinates.
     ScreenRect Geometry(Window window);
     ScreenRect ScreenSize();
@@ -38,6 +43,10 @@ public:
 private:
     Window Find(Window parent, const std::string& title, int depth);
     std::string Title(Window window);
+    // Counts the pixels of the window's client area within `radius` of (centreX, centreY) that
+    // `match` accepts as 0xRRGGBB; false when they cannot be read.
+    bool CountPixels(Window window, int centreX, int centreY, int radius,
+                     const std::function<bool(unsigned long)>& match, int& matched, int& total);
     Display* display = nullptr;
 };
 

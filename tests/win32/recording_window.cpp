@@ -1,3 +1,5 @@
+// The window class "Recorder" and its procedure, which keeps every message it receives, in order,
+// before DefWindowProcA handles it.
 #include "recording_window.h"
 
 std::vector<Received>& ReceivedMessages() {

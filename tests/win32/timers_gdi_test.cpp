@@ -6,6 +6,7 @@
 
 #include "platform/win32/headless/headless_host.h"
 #include "platform/win32/core/host.h"
+#include "test_font.h"
 
 namespace {
 
@@ -64,26 +65,12 @@ TEST_F(TimersGdiTest, MachineClockGivesNanosecondsAndTheirMillisecondsIn32Bits) 
 }
 
 TEST_F(TimersGdiTest, CreateFontDescribesTheLogicalFont) {
-    HFONT font = CreateFontA(25, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Arial");
+    HFONT font = test_support::CreateOverlayFont();
     ASSERT_NE(font, nullptr);
     LOGFONTA description;
     std::memset(&description, 0xCD, sizeof description);
     EXPECT_EQ(GetObjectA(font, sizeof(LOGFONTA), &description), static_cast<int>(sizeof(LOGFONTA)));
-    EXPECT_EQ(description.lfHeight, 25);
-    EXPECT_EQ(description.lfWidth, 0);
-    EXPECT_EQ(description.lfEscapement, 0);
-    EXPECT_EQ(description.lfOrientation, 0);
-    EXPECT_EQ(description.lfWeight, FW_BOLD);
-    EXPECT_EQ(description.lfItalic, 0);
-    EXPECT_EQ(description.lfUnderline, 0);
-    EXPECT_EQ(description.lfStrikeOut, 0);
-    EXPECT_EQ(description.lfCharSet, ANSI_CHARSET);
-    EXPECT_EQ(description.lfOutPrecision, OUT_DEFAULT_PRECIS);
-    EXPECT_EQ(description.lfClipPrecision, CLIP_DEFAULT_PRECIS);
-    EXPECT_EQ(description.lfQuality, ANTIALIASED_QUALITY);
-    EXPECT_EQ(description.lfPitchAndFamily, 0);
-    EXPECT_STREQ(description.lfFaceName, "Arial");
+    EXPECT_TRUE(test_support::IsOverlayFont(description));
     EXPECT_TRUE(DeleteObject(font));
     EXPECT_EQ(GetObjectA(font, sizeof(LOGFONTA), &description), 0) << "deleted";
     EXPECT_FALSE(DeleteObject(font));

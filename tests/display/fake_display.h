@@ -1,7 +1,7 @@
 // The display globals (direct3d, device) set up on the recording device and the headless host, and
 // checked at the end: every object released, no misuse recorded.
-#ifndef LUMAVETH_TESTS_DISPLAY_PARTS_FAKE_DISPLAY_H
-#define LUMAVETH_TESTS_DISPLAY_PARTS_FAKE_DISPLAY_H
+#ifndef LUMAVETH_TESTS_DISPLAY_FAKE_DISPLAY_H
+#define LUMAVETH_TESTS_DISPLAY_FAKE_DISPLAY_H
 
 #include <gtest/gtest.h>
 
@@ -14,26 +14,15 @@
 #include "display/display.h"
 #include "platform/d3d8/fake/recording_device.h"
 #include "platform/win32/headless/headless_host.h"
+#include "test_device.h"
 
 inline void OpenFakeDisplay() {
     headless::Install();
     fake::Reset();
     sceneFailed = 0;
-    direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(direct3d, nullptr);
     HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000));
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = 640;
-    parameters.BackBufferHeight = 480;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device),
+    ASSERT_EQ(test_support::OpenDevice(window, {.width = 640, .height = 480, .depthFormat = D3DFMT_D16},
+                                       &direct3d, &device),
               D3D_OK);
 }
 

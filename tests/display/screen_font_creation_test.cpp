@@ -8,6 +8,7 @@
 
 #include "display/screen_font.h"
 #include "fake_display.h"
+#include "test_font.h"
 
 namespace {
 
@@ -24,20 +25,7 @@ TEST_F(ScreenFontCreation, DescribesBold25PixelArial) {
     LOGFONTA description;
     std::memset(&description, 0xCD, sizeof description);
     ASSERT_EQ(font.font->GetLogFont(&description), S_OK);
-    EXPECT_EQ(description.lfHeight, 25);
-    EXPECT_EQ(description.lfWidth, 0);
-    EXPECT_EQ(description.lfEscapement, 0);
-    EXPECT_EQ(description.lfOrientation, 0);
-    EXPECT_EQ(description.lfWeight, FW_BOLD);
-    EXPECT_EQ(description.lfItalic, 0);
-    EXPECT_EQ(description.lfUnderline, 0);
-    EXPECT_EQ(description.lfStrikeOut, 0);
-    EXPECT_EQ(description.lfCharSet, ANSI_CHARSET);
-    EXPECT_EQ(description.lfOutPrecision, OUT_DEFAULT_PRECIS);
-    EXPECT_EQ(description.lfClipPrecision, CLIP_DEFAULT_PRECIS);
-    EXPECT_EQ(description.lfQuality, ANTIALIASED_QUALITY);
-    EXPECT_EQ(description.lfPitchAndFamily, 0);
-    EXPECT_STREQ(description.lfFaceName, "Arial");
+    EXPECT_TRUE(test_support::IsOverlayFont(description));
 
     font.Release();
     EXPECT_EQ(font.font, nullptr);

@@ -1,6 +1,6 @@
 // A fresh temporary working directory for the length of one test.
-#ifndef LUMAVETH_TESTS_DISPLAY_PARTS_TEMP_DIR_H
-#define LUMAVETH_TESTS_DISPLAY_PARTS_TEMP_DIR_H
+#ifndef LUMAVETH_TESTS_DISPLAY_TEMP_DIR_H
+#define LUMAVETH_TESTS_DISPLAY_TEMP_DIR_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>
