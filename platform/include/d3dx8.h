@@ -16,7 +16,9 @@
 
 #define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
 
+// As D3DX's own: the default constructor leaves the elements uninitialised.
 typedef struct D3DXMATRIX : public D3DMATRIX {
+    D3DXMATRIX() {}
 } D3DXMATRIX;
 
 typedef enum _D3DXIMAGE_FILEFORMAT {
@@ -38,19 +40,18 @@ typedef struct _D3DXIMAGE_INFO {
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 } D3DXIMAGE_INFO;
 
-typedef struct tagPALETTEENTRY {
-    BYTE peRed;
-    BYTE peGreen;
-    BYTE peBlue;
-    BYTE peFlags;
-} PALETTEENTRY;
+// {89FAD6A5-024D-49AF-8FE7-F51123B85E25}
+inline constexpr IID IID_ID3DXFont = {0x89fad6a5, 0x024d, 0x49af, {0x8f, 0xe7, 0xf5, 0x11, 0x23, 0xb8, 0x5e, 0x25}};
 
 struct ID3DXFont : IUnknown {
     STDMETHOD(GetDevice)(IDirect3DDevice8** device) PURE;
     STDMETHOD(GetLogFont)(LOGFONTA* logFont) PURE;
     STDMETHOD(Begin)() PURE;
     STDMETHOD_(INT, DrawTextA)(LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) PURE;
+    STDMETHOD_(INT, DrawTextW)(LPCWSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) PURE;
     STDMETHOD(End)() PURE;
+    STDMETHOD(OnLostDevice)() PURE;
+    STDMETHOD(OnResetDevice)() PURE;
 };
 typedef ID3DXFont* LPD3DXFONT;
 

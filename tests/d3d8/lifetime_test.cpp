@@ -100,7 +100,7 @@ TEST_F(LifetimeTest, LocksHandOutMemoryOnlyOnceAndCheckTheirRange) {
     EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_R8G8B8, D3DPOOL_DEFAULT, &texture), D3DERR_INVALIDCALL)
         << "R8G8B8 textures are not offered, as on most adapters";
     EXPECT_EQ(texture, nullptr);
-    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &texture), D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 4u) << "8x4, 4x2, 2x1, 1x1";
     D3DLOCKED_RECT locked = {};
     EXPECT_EQ(texture->LockRect(4, &locked, nullptr, 0), D3DERR_INVALIDCALL);

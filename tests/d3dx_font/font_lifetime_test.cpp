@@ -10,7 +10,8 @@ ID3DXFont* const kUntouched = reinterpret_cast<ID3DXFont*>(0xDEADBEEF);
 TEST_F(FakeFontTest, CreationKeepsTheDescriptionAndOneDeviceReference) {
     ULONG deviceReferences = fake::RefCount(device);
     CreateFont();
-    EXPECT_EQ(fake::RefCount(device), deviceReferences + 1);
+    // The font's own reference and its glyph texture's.
+    EXPECT_EQ(fake::RefCount(device), deviceReferences + 2);
 
     LOGFONTA logFont = {};
     ASSERT_EQ(font->GetLogFont(&logFont), D3D_OK);
@@ -22,7 +23,7 @@ TEST_F(FakeFontTest, CreationKeepsTheDescriptionAndOneDeviceReference) {
     IDirect3DDevice8* owner = nullptr;
     ASSERT_EQ(font->GetDevice(&owner), D3D_OK);
     EXPECT_EQ(owner, device);
-    EXPECT_EQ(fake::RefCount(device), deviceReferences + 2);
+    EXPECT_EQ(fake::RefCount(device), deviceReferences + 3);
     owner->Release();
 
     // The GDI font may go at once: the font keeps only its description.

@@ -84,7 +84,7 @@ TEST_F(FakeDevice, CountsLiveObjectsAndReportsMisuse) {
     IDirect3DDevice8* owner = nullptr;
     texture->GetDevice(&owner);
     EXPECT_EQ(owner, device);
-    EXPECT_EQ(fake::RefCount(device), 2u);
+    EXPECT_EQ(fake::RefCount(device), 3u);  // the test's, the texture's and GetDevice's
     owner->Release();
     EXPECT_EQ(texture->Release(), 0u);
     EXPECT_TRUE(fake::Errors().empty());
@@ -106,7 +106,7 @@ TEST_F(FakeDevice, CountsLiveObjectsAndReportsMisuse) {
 TEST_F(FakeDevice, TexturesHaveEveryLevelInRealMemory) {
     fake::SetExtraPitch(8);
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(8, 2, 0, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(8, 2, 0, 0, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &texture), D3D_OK);
     ASSERT_EQ(texture->GetLevelCount(), 4u);  // 8x2, 4x1, 2x1, 1x1
     D3DSURFACE_DESC desc = {};
     ASSERT_EQ(texture->GetLevelDesc(1, &desc), D3D_OK);
