@@ -404,4 +404,36 @@ TEST_F(TextureLoader, LoadsFromMemoryAsFromAFile) {
     ExpectNothingLeft(texture);
 }
 
+// A default-pool texture is filled as on a real device: a system-memory texture of its shape is
+// created, each of its levels locked and written once, sent over with UpdateTexture and
+// released; the texture handed out is never locked and nothing else stays alive.
+TEST_F(TextureLoader, TheDefaultPoolIsFilledThroughASystemMemoryTexture) {
+    fake::ClearCalls();
+    IDirect3DTexture8* texture = kUntouched;
+    ASSERT_EQ(LoadAsTheScene(Fixture("colour_3x5.jpg"), &texture), D3D_OK);
+    std::vector<std::string> sequence;
+    for (const std::string& call : fake::Calls()) {
+        const std::string name = call.substr(0, call.find('('));
+        if (name == "CreateTexture" || name == "LockRect" || name == "UnlockRect" || name == "UpdateTexture" ||
+            call == "Release(texture)" || call == "AddRef(texture)") {
+            sequence.push_back(call);
+        }
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{
+                            "CreateTexture(3,5,3,0,21,0)", "CreateTexture(3,5,3,0,21,2)",
+                            "LockRect(0,null,0)", "UnlockRect(0)", "LockRect(1,null,0)", "UnlockRect(1)",
+                            "LockRect(2,null,0)", "UnlockRect(2)", "UpdateTexture(texture,texture)",
+                            "Release(texture)"}));
+    EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
+    EXPECT_EQ(fake::CreatedObjects(fake::Kind::Texture), 2);
+    EXPECT_EQ(fake::LiveObjects(fake::Kind::Texture), 1) << "the system-memory texture is gone";
+    EXPECT_EQ(fake::RefCount(texture), 1u);
+    EXPECT_EQ(fake::RefCount(device), 2u) << "the test's reference and the texture's";
+    D3DSURFACE_DESC desc = {};
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(texture->Release(), 0u);
+    EXPECT_EQ(fake::RefCount(device), 1u);
+}
+
 }  // namespace
