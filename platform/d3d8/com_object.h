@@ -57,7 +57,9 @@ struct InterfaceIds<IDirect3DTexture8> {
 };
 template <>
 struct InterfaceIds<IDirect3DVertexBuffer8> {
-    static bool Has(REFIID riid) { return HasOwnOrBase<IDirect3DResource8>(riid, IID_IDirect3DVertexBuffer8); }
+    static bool Has(REFIID riid) {
+        return HasOwnOrBase<IDirect3DResource8>(riid, IID_IDirect3DVertexBuffer8);
+    }
 };
 template <>
 struct InterfaceIds<IDirect3DSurface8> {

@@ -195,8 +195,8 @@ public:
         // The buffer grows to the longest text drawn and is kept, so a steady text allocates once.
         ansiText.clear();
         for (INT i = 0; i < count; ++i) {
-            const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
-                              text[i + 1] < 0xE000;
+            const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < count &&
+                              text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
             ansiText.push_back(UnicodeToAnsi(text[i]));
             if (pair) {
                 ++i;

@@ -112,8 +112,8 @@ HRESULT UploadChain(IDirect3DTexture8* texture, UINT levels, TexelImage* top, D3
 // A default-pool texture cannot be locked: its levels are written into a system-memory copy of
 // it and sent over with UpdateTexture, which is how Direct3D 8 fills video memory. Other pools
 // are locked directly.
-HRESULT FillTexture(IDirect3DDevice8* device, IDirect3DTexture8* texture, UINT width, UINT height, UINT levels,
-                    D3DFORMAT format, D3DPOOL pool, TexelImage* top, MipFilter filter) {
+HRESULT FillTexture(IDirect3DDevice8* device, IDirect3DTexture8* texture, UINT width, UINT height,
+                    UINT levels, D3DFORMAT format, D3DPOOL pool, TexelImage* top, MipFilter filter) {
     if (pool != D3DPOOL_DEFAULT) return UploadChain(texture, levels, top, format, filter);
     IDirect3DTexture8* staging = nullptr;
     HRESULT hr = device->CreateTexture(width, height, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging);

@@ -3,7 +3,7 @@
 // Two implementations exist: the OpenGL device (platform/d3d8/gl) for the program and a recording
 // fake (platform/d3d8/fake) for tests. Both define Direct3DCreate8 and every method below; the
 // methods nothing here calls answer D3DERR_INVALIDCALL (or 0). The cube and volume textures, index
-// buffers, volumes and additional swap chains are named for the device's signatures only.
+// buffers and additional swap chains are named for the device's signatures only.
 #ifndef LUMAVETH_D3D8_H
 #define LUMAVETH_D3D8_H
 
@@ -21,19 +21,11 @@ struct IDirect3DCubeTexture8;
 struct IDirect3DVertexBuffer8;
 struct IDirect3DIndexBuffer8;
 struct IDirect3DSurface8;
-struct IDirect3DVolume8;
 struct IDirect3DSwapChain8;
 
-typedef IDirect3D8* LPDIRECT3D8;
-typedef IDirect3DDevice8* LPDIRECT3DDEVICE8;
-typedef IDirect3DResource8* LPDIRECT3DRESOURCE8;
-typedef IDirect3DBaseTexture8* LPDIRECT3DBASETEXTURE8;
-typedef IDirect3DTexture8* LPDIRECT3DTEXTURE8;
-typedef IDirect3DVertexBuffer8* LPDIRECT3DVERTEXBUFFER8;
-typedef IDirect3DSurface8* LPDIRECT3DSURFACE8;
-
 // {1DD9E8DA-1C77-4D40-B0CF-98FEFDFF9512}
-inline constexpr IID IID_IDirect3D8 = {0x1dd9e8da, 0x1c77, 0x4d40, {0xb0, 0xcf, 0x98, 0xfe, 0xfd, 0xff, 0x95, 0x12}};
+inline constexpr IID IID_IDirect3D8 = {
+    0x1dd9e8da, 0x1c77, 0x4d40, {0xb0, 0xcf, 0x98, 0xfe, 0xfd, 0xff, 0x95, 0x12}};
 // {7385E5DF-8FE8-41D5-86B6-D7B48547B6CF}
 inline constexpr IID IID_IDirect3DDevice8 = {
     0x7385e5df, 0x8fe8, 0x41d5, {0x86, 0xb6, 0xd7, 0xb4, 0x85, 0x47, 0xb6, 0xcf}};
@@ -62,19 +54,23 @@ struct IDirect3D8 : IUnknown {
     STDMETHOD_(UINT, GetAdapterModeCount)(UINT adapter) PURE;
     STDMETHOD(EnumAdapterModes)(UINT adapter, UINT mode, D3DDISPLAYMODE* displayMode) PURE;
     STDMETHOD(GetAdapterDisplayMode)(UINT adapter, D3DDISPLAYMODE* mode) PURE;
-    STDMETHOD(CheckDeviceType)(UINT adapter, D3DDEVTYPE checkType, D3DFORMAT displayFormat,
-                               D3DFORMAT backBufferFormat, BOOL windowed) PURE;
-    STDMETHOD(CheckDeviceFormat)(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD usage,
-                                 D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) PURE;
-    STDMETHOD(CheckDeviceMultiSampleType)(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT surfaceFormat,
-                                          BOOL windowed, D3DMULTISAMPLE_TYPE multiSampleType) PURE;
-    STDMETHOD(CheckDepthStencilMatch)(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
-                                      D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) PURE;
+    STDMETHOD(CheckDeviceType)
+    (UINT adapter, D3DDEVTYPE checkType, D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
+     BOOL windowed) PURE;
+    STDMETHOD(CheckDeviceFormat)
+    (UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE resourceType,
+     D3DFORMAT checkFormat) PURE;
+    STDMETHOD(CheckDeviceMultiSampleType)
+    (UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT surfaceFormat, BOOL windowed,
+     D3DMULTISAMPLE_TYPE multiSampleType) PURE;
+    STDMETHOD(CheckDepthStencilMatch)
+    (UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, D3DFORMAT renderTargetFormat,
+     D3DFORMAT depthStencilFormat) PURE;
     STDMETHOD(GetDeviceCaps)(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS8* caps) PURE;
     STDMETHOD_(HMONITOR, GetAdapterMonitor)(UINT adapter) PURE;
-    STDMETHOD(CreateDevice)(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
-                            D3DPRESENT_PARAMETERS* presentationParameters,
-                            IDirect3DDevice8** returnedDeviceInterface) PURE;
+    STDMETHOD(CreateDevice)
+    (UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
+     D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DDevice8** returnedDeviceInterface) PURE;
 };
 
 struct IDirect3DDevice8 : IUnknown {
@@ -86,42 +82,51 @@ struct IDirect3DDevice8 : IUnknown {
     STDMETHOD(GetDisplayMode)(D3DDISPLAYMODE* mode) PURE;
     STDMETHOD(GetCreationParameters)(D3DDEVICE_CREATION_PARAMETERS* parameters) PURE;
     STDMETHOD(SetCursorProperties)(UINT xHotSpot, UINT yHotSpot, IDirect3DSurface8* cursorBitmap) PURE;
-    STDMETHOD_(void, SetCursorPosition)(int x, int y, DWORD flags) PURE;
+    STDMETHOD_(void, SetCursorPosition)(UINT xScreenSpace, UINT yScreenSpace, DWORD flags) PURE;
     STDMETHOD_(BOOL, ShowCursor)(BOOL show) PURE;
-    STDMETHOD(CreateAdditionalSwapChain)(D3DPRESENT_PARAMETERS* presentationParameters,
-                                         IDirect3DSwapChain8** swapChain) PURE;
+    STDMETHOD(CreateAdditionalSwapChain)
+    (D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DSwapChain8** swapChain) PURE;
     STDMETHOD(Reset)(D3DPRESENT_PARAMETERS* presentationParameters) PURE;
-    STDMETHOD(Present)(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
-                       const RGNDATA* dirtyRegion) PURE;
+    STDMETHOD(Present)
+    (const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride, const RGNDATA* dirtyRegion) PURE;
     STDMETHOD(GetBackBuffer)(UINT backBuffer, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** result) PURE;
     STDMETHOD(GetRasterStatus)(D3DRASTER_STATUS* rasterStatus) PURE;
     STDMETHOD_(void, SetGammaRamp)(DWORD flags, const D3DGAMMARAMP* ramp) PURE;
     STDMETHOD_(void, GetGammaRamp)(D3DGAMMARAMP* ramp) PURE;
-    STDMETHOD(CreateTexture)(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                             IDirect3DTexture8** texture) PURE;
-    STDMETHOD(CreateVolumeTexture)(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
-                                   D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture8** texture) PURE;
-    STDMETHOD(CreateCubeTexture)(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                 IDirect3DCubeTexture8** texture) PURE;
-    STDMETHOD(CreateVertexBuffer)(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                  IDirect3DVertexBuffer8** vertexBuffer) PURE;
-    STDMETHOD(CreateIndexBuffer)(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                 IDirect3DIndexBuffer8** indexBuffer) PURE;
-    STDMETHOD(CreateRenderTarget)(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                  BOOL lockable, IDirect3DSurface8** surface) PURE;
-    STDMETHOD(CreateDepthStencilSurface)(UINT width, UINT height, D3DFORMAT format,
-                                         D3DMULTISAMPLE_TYPE multiSample, IDirect3DSurface8** surface) PURE;
-    STDMETHOD(CreateImageSurface)(UINT width, UINT height, D3DFORMAT format, IDirect3DSurface8** surface) PURE;
-    STDMETHOD(CopyRects)(IDirect3DSurface8* sourceSurface, const RECT* sourceRects, UINT rectCount,
-                         IDirect3DSurface8* destinationSurface, const POINT* destPoints) PURE;
-    STDMETHOD(UpdateTexture)(IDirect3DBaseTexture8* sourceTexture, IDirect3DBaseTexture8* destinationTexture) PURE;
+    STDMETHOD(CreateTexture)
+    (UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+     IDirect3DTexture8** texture) PURE;
+    STDMETHOD(CreateVolumeTexture)
+    (UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+     IDirect3DVolumeTexture8** texture) PURE;
+    STDMETHOD(CreateCubeTexture)
+    (UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+     IDirect3DCubeTexture8** texture) PURE;
+    STDMETHOD(CreateVertexBuffer)
+    (UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer8** vertexBuffer) PURE;
+    STDMETHOD(CreateIndexBuffer)
+    (UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer8** indexBuffer) PURE;
+    STDMETHOD(CreateRenderTarget)
+    (UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample, BOOL lockable,
+     IDirect3DSurface8** surface) PURE;
+    STDMETHOD(CreateDepthStencilSurface)
+    (UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+     IDirect3DSurface8** surface) PURE;
+    STDMETHOD(CreateImageSurface)
+    (UINT width, UINT height, D3DFORMAT format, IDirect3DSurface8** surface) PURE;
+    STDMETHOD(CopyRects)
+    (IDirect3DSurface8* sourceSurface, const RECT* sourceRects, UINT rectCount,
+     IDirect3DSurface8* destinationSurface, const POINT* destPoints) PURE;
+    STDMETHOD(UpdateTexture)
+    (IDirect3DBaseTexture8* sourceTexture, IDirect3DBaseTexture8* destinationTexture) PURE;
     STDMETHOD(GetFrontBuffer)(IDirect3DSurface8* destSurface) PURE;
     STDMETHOD(SetRenderTarget)(IDirect3DSurface8* renderTarget, IDirect3DSurface8* newZStencil) PURE;
     STDMETHOD(GetRenderTarget)(IDirect3DSurface8** renderTarget) PURE;
     STDMETHOD(GetDepthStencilSurface)(IDirect3DSurface8** zStencilSurface) PURE;
     STDMETHOD(BeginScene)() PURE;
     STDMETHOD(EndScene)() PURE;
-    STDMETHOD(Clear)(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) PURE;
+    STDMETHOD(Clear)
+    (DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) PURE;
     STDMETHOD(SetTransform)(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) PURE;
     STDMETHOD(GetTransform)(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) PURE;
     STDMETHOD(MultiplyTransform)(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) PURE;
@@ -156,21 +161,26 @@ struct IDirect3DDevice8 : IUnknown {
     STDMETHOD(SetCurrentTexturePalette)(UINT paletteNumber) PURE;
     STDMETHOD(GetCurrentTexturePalette)(UINT* paletteNumber) PURE;
     STDMETHOD(DrawPrimitive)(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) PURE;
-    STDMETHOD(DrawIndexedPrimitive)(D3DPRIMITIVETYPE primitiveType, UINT minIndex, UINT vertexCount,
-                                    UINT startIndex, UINT primitiveCount) PURE;
-    STDMETHOD(DrawPrimitiveUP)(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount,
-                               const void* vertexStreamZeroData, UINT vertexStreamZeroStride) PURE;
-    STDMETHOD(DrawIndexedPrimitiveUP)(D3DPRIMITIVETYPE primitiveType, UINT minVertexIndex, UINT vertexIndices,
-                                      UINT primitiveCount, const void* indexData, D3DFORMAT indexDataFormat,
-                                      const void* vertexStreamZeroData, UINT vertexStreamZeroStride) PURE;
-    STDMETHOD(ProcessVertices)(UINT sourceStartIndex, UINT destIndex, UINT vertexCount,
-                               IDirect3DVertexBuffer8* destBuffer, DWORD flags) PURE;
-    STDMETHOD(CreateVertexShader)(const DWORD* declaration, const DWORD* function, DWORD* handle,
-                                  DWORD usage) PURE;
+    STDMETHOD(DrawIndexedPrimitive)
+    (D3DPRIMITIVETYPE primitiveType, UINT minIndex, UINT vertexCount, UINT startIndex,
+     UINT primitiveCount) PURE;
+    STDMETHOD(DrawPrimitiveUP)
+    (D3DPRIMITIVETYPE primitiveType, UINT primitiveCount, const void* vertexStreamZeroData,
+     UINT vertexStreamZeroStride) PURE;
+    STDMETHOD(DrawIndexedPrimitiveUP)
+    (D3DPRIMITIVETYPE primitiveType, UINT minVertexIndex, UINT vertexIndices, UINT primitiveCount,
+     const void* indexData, D3DFORMAT indexDataFormat, const void* vertexStreamZeroData,
+     UINT vertexStreamZeroStride) PURE;
+    STDMETHOD(ProcessVertices)
+    (UINT sourceStartIndex, UINT destIndex, UINT vertexCount, IDirect3DVertexBuffer8* destBuffer,
+     DWORD flags) PURE;
+    STDMETHOD(CreateVertexShader)
+    (const DWORD* declaration, const DWORD* function, DWORD* handle, DWORD usage) PURE;
     STDMETHOD(SetVertexShader)(DWORD handle) PURE;
     STDMETHOD(GetVertexShader)(DWORD* handle) PURE;
     STDMETHOD(DeleteVertexShader)(DWORD handle) PURE;
-    STDMETHOD(SetVertexShaderConstant)(DWORD firstRegister, const void* constantData, DWORD constantCount) PURE;
+    STDMETHOD(SetVertexShaderConstant)
+    (DWORD firstRegister, const void* constantData, DWORD constantCount) PURE;
     STDMETHOD(GetVertexShaderConstant)(DWORD firstRegister, void* constantData, DWORD constantCount) PURE;
     STDMETHOD(GetVertexShaderDeclaration)(DWORD handle, void* data, DWORD* sizeOfData) PURE;
     STDMETHOD(GetVertexShaderFunction)(DWORD handle, void* data, DWORD* sizeOfData) PURE;
@@ -182,7 +192,8 @@ struct IDirect3DDevice8 : IUnknown {
     STDMETHOD(SetPixelShader)(DWORD handle) PURE;
     STDMETHOD(GetPixelShader)(DWORD* handle) PURE;
     STDMETHOD(DeletePixelShader)(DWORD handle) PURE;
-    STDMETHOD(SetPixelShaderConstant)(DWORD firstRegister, const void* constantData, DWORD constantCount) PURE;
+    STDMETHOD(SetPixelShaderConstant)
+    (DWORD firstRegister, const void* constantData, DWORD constantCount) PURE;
     STDMETHOD(GetPixelShaderConstant)(DWORD firstRegister, void* constantData, DWORD constantCount) PURE;
     STDMETHOD(GetPixelShaderFunction)(DWORD handle, void* data, DWORD* sizeOfData) PURE;
     STDMETHOD(DrawRectPatch)(UINT handle, const float* segmentCounts, const D3DRECTPATCH_INFO* info) PURE;

@@ -169,14 +169,16 @@ Picture GlDeviceTest::PresentAndRead() {
 }
 
 IDirect3DTexture8* GlDeviceTest::CreateFilledTexture(UINT textureWidth, UINT textureHeight, UINT levels,
-                                                    D3DFORMAT format,
-                                                    const std::function<DWORD(UINT, UINT, UINT)>& texel) {
+                                                     D3DFORMAT format,
+                                                     const std::function<DWORD(UINT, UINT, UINT)>& texel) {
     IDirect3DTexture8* staging = nullptr;
     IDirect3DTexture8* texture = nullptr;
-    EXPECT_EQ(device->CreateTexture(textureWidth, textureHeight, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging),
-              D3D_OK);
-    EXPECT_EQ(device->CreateTexture(textureWidth, textureHeight, levels, 0, format, D3DPOOL_DEFAULT, &texture),
-              D3D_OK);
+    EXPECT_EQ(
+        device->CreateTexture(textureWidth, textureHeight, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging),
+        D3D_OK);
+    EXPECT_EQ(
+        device->CreateTexture(textureWidth, textureHeight, levels, 0, format, D3DPOOL_DEFAULT, &texture),
+        D3D_OK);
     if (staging == nullptr || texture == nullptr) {
         if (staging != nullptr) staging->Release();
         if (texture != nullptr) texture->Release();
@@ -186,7 +188,8 @@ IDirect3DTexture8* GlDeviceTest::CreateFilledTexture(UINT textureWidth, UINT tex
     for (UINT level = 0; level < staging->GetLevelCount(); ++level) {
         D3DSURFACE_DESC desc = {};
         D3DLOCKED_RECT locked = {};
-        if (staging->GetLevelDesc(level, &desc) != D3D_OK || staging->LockRect(level, &locked, nullptr, 0) != D3D_OK) {
+        if (staging->GetLevelDesc(level, &desc) != D3D_OK ||
+            staging->LockRect(level, &locked, nullptr, 0) != D3D_OK) {
             filled = false;
             break;
         }

@@ -32,7 +32,8 @@ TEST_F(PoolsTest, OnlyDefaultPoolTexturesRefuseLocksUnlessDynamic) {
     };
     for (const Case& c : cases) {
         IDirect3DTexture8* texture = nullptr;
-        ASSERT_EQ(device->CreateTexture(8, 8, 2, c.usage, D3DFMT_A8R8G8B8, c.pool, &texture), D3D_OK) << c.pool;
+        ASSERT_EQ(device->CreateTexture(8, 8, 2, c.usage, D3DFMT_A8R8G8B8, c.pool, &texture), D3D_OK)
+            << c.pool;
         for (UINT level = 0; level < 2; ++level) {
             D3DLOCKED_RECT locked = {12345, reinterpret_cast<void*>(0xdeadbeef)};
             EXPECT_EQ(texture->LockRect(level, &locked, nullptr, 0), c.lock) << c.pool << " level " << level;

@@ -239,7 +239,8 @@ TEST_F(ShadingTest, FiltersAndMipLevels) {
 
     // Levels of 4x4, 2x2 and 1x1 texels in red, green and blue, each written on its own.
     const DWORD colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
-    texture = CreateFilledTexture(4, 4, 0, D3DFMT_X8R8G8B8, [&](UINT level, UINT, UINT) { return colors[level]; });
+    texture =
+        CreateFilledTexture(4, 4, 0, D3DFMT_X8R8G8B8, [&](UINT level, UINT, UINT) { return colors[level]; });
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->GetLevelCount(), 3u);
     for (UINT level = 0; level < 3; ++level) {

@@ -127,7 +127,8 @@ TEST_F(FakeFontTest, DrawTextWDrawsTheTextInTheAnsiCodePage) {
         RECT ansiRect = wideRect;
         fake::ClearCalls();
         device->BeginScene();
-        const INT wideHeight = font->DrawTextW(reinterpret_cast<LPCWSTR>(c.wide), -1, &wideRect, 0, 0xFFFFFFFF);
+        const INT wideHeight =
+            font->DrawTextW(reinterpret_cast<LPCWSTR>(c.wide), -1, &wideRect, 0, 0xFFFFFFFF);
         const std::vector<QuadVertex> wide = AllDrawnVertices();
         fake::ClearCalls();
         const INT ansiHeight = font->DrawTextA(c.ansi, -1, &ansiRect, 0, 0xFFFFFFFF);

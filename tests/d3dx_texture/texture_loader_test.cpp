@@ -29,8 +29,8 @@ std::vector<std::string> DefaultPoolLoad(const std::string& created) {
         if (comma == std::string::npos) comma = args.size();
         fields.push_back(args.substr(start, comma - start));
     }
-    const std::string staging = "CreateTexture(" + fields[0] + "," + fields[1] + "," + fields[2] + ",0," + fields[4] +
-                                "," + std::to_string(D3DPOOL_SYSTEMMEM) + ")";
+    const std::string staging = "CreateTexture(" + fields[0] + "," + fields[1] + "," + fields[2] + ",0," +
+                                fields[4] + "," + std::to_string(D3DPOOL_SYSTEMMEM) + ")";
     return {created, staging};
 }
 
@@ -317,9 +317,9 @@ TEST_F(TextureLoader, FailingDeviceCallsLeaveNothingBehind) {
         int nth;
         bool leaveObject;
     } cases[] = {
-        {"GetDeviceCaps", 1, false}, {"GetDirect3D", 1, false}, {"CreateTexture", 1, false},
-        {"CreateTexture", 1, true},  {"LockRect", 1, false},    {"LockRect", 5, false},
-        {"LockRect", 9, false},      {"UnlockRect", 1, false},  {"UnlockRect", 9, false},
+        {"GetDeviceCaps", 1, false}, {"GetDirect3D", 1, false},  {"CreateTexture", 1, false},
+        {"CreateTexture", 1, true},  {"LockRect", 1, false},     {"LockRect", 5, false},
+        {"LockRect", 9, false},      {"UnlockRect", 1, false},   {"UnlockRect", 9, false},
         {"CreateTexture", 2, false}, {"CreateTexture", 2, true}, {"UpdateTexture", 1, false},
     };
     for (const Case& c : cases) {
@@ -414,16 +414,16 @@ TEST_F(TextureLoader, TheDefaultPoolIsFilledThroughASystemMemoryTexture) {
     std::vector<std::string> sequence;
     for (const std::string& call : fake::Calls()) {
         const std::string name = call.substr(0, call.find('('));
-        if (name == "CreateTexture" || name == "LockRect" || name == "UnlockRect" || name == "UpdateTexture" ||
-            call == "Release(texture)" || call == "AddRef(texture)") {
+        if (name == "CreateTexture" || name == "LockRect" || name == "UnlockRect" ||
+            name == "UpdateTexture" || call == "Release(texture)" || call == "AddRef(texture)") {
             sequence.push_back(call);
         }
     }
-    EXPECT_EQ(sequence, (std::vector<std::string>{
-                            "CreateTexture(3,5,3,0,21,0)", "CreateTexture(3,5,3,0,21,2)",
-                            "LockRect(0,null,0)", "UnlockRect(0)", "LockRect(1,null,0)", "UnlockRect(1)",
-                            "LockRect(2,null,0)", "UnlockRect(2)", "UpdateTexture(texture,texture)",
-                            "Release(texture)"}));
+    EXPECT_EQ(sequence,
+              (std::vector<std::string>{"CreateTexture(3,5,3,0,21,0)", "CreateTexture(3,5,3,0,21,2)",
+                                        "LockRect(0,null,0)", "UnlockRect(0)", "LockRect(1,null,0)",
+                                        "UnlockRect(1)", "LockRect(2,null,0)", "UnlockRect(2)",
+                                        "UpdateTexture(texture,texture)", "Release(texture)"}));
     EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
     EXPECT_EQ(fake::CreatedObjects(fake::Kind::Texture), 2);
     EXPECT_EQ(fake::LiveObjects(fake::Kind::Texture), 1) << "the system-memory texture is gone";

@@ -160,7 +160,8 @@ HRESULT FakeDevice::CreateImageSurface(UINT width, UINT height, D3DFORMAT format
     return outcome.hr;
 }
 
-HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture, IDirect3DBaseTexture8* destinationTexture) {
+HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
+                                  IDirect3DBaseTexture8* destinationTexture) {
     Outcome outcome = Record(this, "UpdateTexture", Args(Obj(sourceTexture), Obj(destinationTexture)));
     if (outcome.Failed()) return outcome.hr;
     auto* source = FindAs<FakeTexture>(sourceTexture);
@@ -186,8 +187,8 @@ HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture, IDirect3
     for (size_t level = 0; level < from.size(); ++level) {
         const size_t rowBytes = size_t(from[level].width) * BytesPerPixel(from[level].format);
         for (UINT y = 0; y < from[level].height; ++y) {
-            std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch], &from[level].bytes[size_t(y) * from[level].pitch],
-                        rowBytes);
+            std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch],
+                        &from[level].bytes[size_t(y) * from[level].pitch], rowBytes);
         }
     }
     return D3D_OK;

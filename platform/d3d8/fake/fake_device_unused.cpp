@@ -36,8 +36,8 @@ HRESULT FakeDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* result)
 HRESULT FakeDevice::SetCursorProperties(UINT xHotSpot, UINT yHotSpot, IDirect3DSurface8* cursorBitmap) {
     return Refuse(this, "SetCursorProperties", Args(Num(xHotSpot), Num(yHotSpot), Obj(cursorBitmap)));
 }
-void FakeDevice::SetCursorPosition(int x, int y, DWORD flags) {
-    Record(this, "SetCursorPosition", Args(Num(x), Num(y), Num(flags)));
+void FakeDevice::SetCursorPosition(UINT xScreenSpace, UINT yScreenSpace, DWORD flags) {
+    Record(this, "SetCursorPosition", Args(Num(xScreenSpace), Num(yScreenSpace), Num(flags)));
 }
 BOOL FakeDevice::ShowCursor(BOOL show) {
     Record(this, "ShowCursor", Num(show));
@@ -62,12 +62,12 @@ void FakeDevice::SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) {
 void FakeDevice::GetGammaRamp(D3DGAMMARAMP* ramp) { Record(this, "GetGammaRamp", Ptr(ramp)); }
 HRESULT FakeDevice::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
                                         D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture8** texture) {
-    return RefuseObject(this, "CreateVolumeTexture",
-                        Args(Num(width), Num(height), Num(depth), Num(levels), Num(usage), Num(format), Num(pool)),
-                        texture);
+    return RefuseObject(
+        this, "CreateVolumeTexture",
+        Args(Num(width), Num(height), Num(depth), Num(levels), Num(usage), Num(format), Num(pool)), texture);
 }
-HRESULT FakeDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                      IDirect3DCubeTexture8** texture) {
+HRESULT FakeDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                                      D3DPOOL pool, IDirect3DCubeTexture8** texture) {
     return RefuseObject(this, "CreateCubeTexture",
                         Args(Num(edgeLength), Num(levels), Num(usage), Num(format), Num(pool)), texture);
 }
@@ -76,8 +76,9 @@ HRESULT FakeDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format
     return RefuseObject(this, "CreateIndexBuffer", Args(Num(length), Num(usage), Num(format), Num(pool)),
                         indexBuffer);
 }
-HRESULT FakeDevice::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                       BOOL lockable, IDirect3DSurface8** surface) {
+HRESULT FakeDevice::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format,
+                                       D3DMULTISAMPLE_TYPE multiSample, BOOL lockable,
+                                       IDirect3DSurface8** surface) {
     return RefuseObject(this, "CreateRenderTarget",
                         Args(Num(width), Num(height), Num(format), Num(multiSample), Num(lockable)), surface);
 }
@@ -88,8 +89,9 @@ HRESULT FakeDevice::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT
 }
 HRESULT FakeDevice::CopyRects(IDirect3DSurface8* sourceSurface, const RECT* sourceRects, UINT rectCount,
                               IDirect3DSurface8* destinationSurface, const POINT* destPoints) {
-    return Refuse(this, "CopyRects",
-                  Args(Obj(sourceSurface), Ptr(sourceRects), Num(rectCount), Obj(destinationSurface), Ptr(destPoints)));
+    return Refuse(
+        this, "CopyRects",
+        Args(Obj(sourceSurface), Ptr(sourceRects), Num(rectCount), Obj(destinationSurface), Ptr(destPoints)));
 }
 HRESULT FakeDevice::SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurface8* newZStencil) {
     return Refuse(this, "SetRenderTarget", Args(Obj(renderTarget), Obj(newZStencil)));
@@ -103,7 +105,9 @@ HRESULT FakeDevice::GetDepthStencilSurface(IDirect3DSurface8** zStencilSurface) 
 HRESULT FakeDevice::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
     return Refuse(this, "MultiplyTransform", Args(Num(state), Ptr(matrix)));
 }
-HRESULT FakeDevice::SetMaterial(const D3DMATERIAL8* material) { return Refuse(this, "SetMaterial", Ptr(material)); }
+HRESULT FakeDevice::SetMaterial(const D3DMATERIAL8* material) {
+    return Refuse(this, "SetMaterial", Ptr(material));
+}
 HRESULT FakeDevice::GetMaterial(D3DMATERIAL8* material) { return Refuse(this, "GetMaterial", Ptr(material)); }
 HRESULT FakeDevice::SetLight(DWORD index, const D3DLIGHT8* light) {
     return Refuse(this, "SetLight", Args(Num(index), Ptr(light)));
@@ -155,15 +159,18 @@ HRESULT FakeDevice::GetCurrentTexturePalette(UINT* paletteNumber) {
 }
 HRESULT FakeDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, UINT minIndex, UINT vertexCount,
                                          UINT startIndex, UINT primitiveCount) {
-    return Refuse(this, "DrawIndexedPrimitive",
-                  Args(Num(primitiveType), Num(minIndex), Num(vertexCount), Num(startIndex), Num(primitiveCount)));
+    return Refuse(
+        this, "DrawIndexedPrimitive",
+        Args(Num(primitiveType), Num(minIndex), Num(vertexCount), Num(startIndex), Num(primitiveCount)));
 }
-HRESULT FakeDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT minVertexIndex, UINT vertexIndices,
-                                           UINT primitiveCount, const void* indexData, D3DFORMAT indexDataFormat,
-                                           const void* vertexStreamZeroData, UINT vertexStreamZeroStride) {
-    return Refuse(this, "DrawIndexedPrimitiveUP",
-                  Args(Num(primitiveType), Num(minVertexIndex), Num(vertexIndices), Num(primitiveCount),
-                       Ptr(indexData), Num(indexDataFormat), Ptr(vertexStreamZeroData), Num(vertexStreamZeroStride)));
+HRESULT FakeDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT minVertexIndex,
+                                           UINT vertexIndices, UINT primitiveCount, const void* indexData,
+                                           D3DFORMAT indexDataFormat, const void* vertexStreamZeroData,
+                                           UINT vertexStreamZeroStride) {
+    return Refuse(
+        this, "DrawIndexedPrimitiveUP",
+        Args(Num(primitiveType), Num(minVertexIndex), Num(vertexIndices), Num(primitiveCount), Ptr(indexData),
+             Num(indexDataFormat), Ptr(vertexStreamZeroData), Num(vertexStreamZeroStride)));
 }
 HRESULT FakeDevice::ProcessVertices(UINT sourceStartIndex, UINT destIndex, UINT vertexCount,
                                     IDirect3DVertexBuffer8* destBuffer, DWORD flags) {
@@ -174,12 +181,17 @@ HRESULT FakeDevice::CreateVertexShader(const DWORD* declaration, const DWORD* fu
                                        DWORD usage) {
     return Refuse(this, "CreateVertexShader", Args(Ptr(declaration), Ptr(function), Ptr(handle), Num(usage)));
 }
-HRESULT FakeDevice::DeleteVertexShader(DWORD handle) { return Refuse(this, "DeleteVertexShader", Num(handle)); }
-HRESULT FakeDevice::SetVertexShaderConstant(DWORD firstRegister, const void* constantData, DWORD constantCount) {
-    return Refuse(this, "SetVertexShaderConstant", Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
+HRESULT FakeDevice::DeleteVertexShader(DWORD handle) {
+    return Refuse(this, "DeleteVertexShader", Num(handle));
+}
+HRESULT FakeDevice::SetVertexShaderConstant(DWORD firstRegister, const void* constantData,
+                                            DWORD constantCount) {
+    return Refuse(this, "SetVertexShaderConstant",
+                  Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
 }
 HRESULT FakeDevice::GetVertexShaderConstant(DWORD firstRegister, void* constantData, DWORD constantCount) {
-    return Refuse(this, "GetVertexShaderConstant", Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
+    return Refuse(this, "GetVertexShaderConstant",
+                  Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
 }
 HRESULT FakeDevice::GetVertexShaderDeclaration(DWORD handle, void* data, DWORD* sizeOfData) {
     return Refuse(this, "GetVertexShaderDeclaration", Args(Num(handle), Ptr(data), Ptr(sizeOfData)));
@@ -199,11 +211,14 @@ HRESULT FakeDevice::CreatePixelShader(const DWORD* function, DWORD* handle) {
 HRESULT FakeDevice::SetPixelShader(DWORD handle) { return Refuse(this, "SetPixelShader", Num(handle)); }
 HRESULT FakeDevice::GetPixelShader(DWORD* handle) { return Refuse(this, "GetPixelShader", Ptr(handle)); }
 HRESULT FakeDevice::DeletePixelShader(DWORD handle) { return Refuse(this, "DeletePixelShader", Num(handle)); }
-HRESULT FakeDevice::SetPixelShaderConstant(DWORD firstRegister, const void* constantData, DWORD constantCount) {
-    return Refuse(this, "SetPixelShaderConstant", Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
+HRESULT FakeDevice::SetPixelShaderConstant(DWORD firstRegister, const void* constantData,
+                                           DWORD constantCount) {
+    return Refuse(this, "SetPixelShaderConstant",
+                  Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
 }
 HRESULT FakeDevice::GetPixelShaderConstant(DWORD firstRegister, void* constantData, DWORD constantCount) {
-    return Refuse(this, "GetPixelShaderConstant", Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
+    return Refuse(this, "GetPixelShaderConstant",
+                  Args(Num(firstRegister), Ptr(constantData), Num(constantCount)));
 }
 HRESULT FakeDevice::GetPixelShaderFunction(DWORD handle, void* data, DWORD* sizeOfData) {
     return Refuse(this, "GetPixelShaderFunction", Args(Num(handle), Ptr(data), Ptr(sizeOfData)));

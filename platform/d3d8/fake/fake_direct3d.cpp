@@ -34,8 +34,9 @@ HRESULT FakeDirect3D::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE*)
 
 HRESULT FakeDirect3D::CheckDeviceType(UINT adapter, D3DDEVTYPE checkType, D3DFORMAT displayFormat,
                                       D3DFORMAT backBufferFormat, BOOL windowed) {
-    Outcome outcome = Record(this, "CheckDeviceType", Args(Num(adapter), Num(checkType), Num(displayFormat),
-                                                           Num(backBufferFormat), Num(windowed)));
+    Outcome outcome =
+        Record(this, "CheckDeviceType",
+               Args(Num(adapter), Num(checkType), Num(displayFormat), Num(backBufferFormat), Num(windowed)));
     return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
 }
 

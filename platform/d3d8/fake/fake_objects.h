@@ -55,7 +55,8 @@ public:
     STDMETHOD(GetDeviceCaps)(D3DCAPS8* caps) override;
     STDMETHOD(GetDisplayMode)(D3DDISPLAYMODE* mode) override;
     STDMETHOD(Present)
-    (const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride, const RGNDATA* dirtyRegion) override;
+    (const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+     const RGNDATA* dirtyRegion) override;
     STDMETHOD(CreateTexture)
     (UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
      IDirect3DTexture8** texture) override;
@@ -63,7 +64,8 @@ public:
     (UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer8** vertexBuffer) override;
     STDMETHOD(CreateImageSurface)
     (UINT width, UINT height, D3DFORMAT format, IDirect3DSurface8** surface) override;
-    STDMETHOD(UpdateTexture)(IDirect3DBaseTexture8* sourceTexture, IDirect3DBaseTexture8* destinationTexture) override;
+    STDMETHOD(UpdateTexture)
+    (IDirect3DBaseTexture8* sourceTexture, IDirect3DBaseTexture8* destinationTexture) override;
     STDMETHOD(GetFrontBuffer)(IDirect3DSurface8* destSurface) override;
     STDMETHOD(BeginScene)() override;
     STDMETHOD(EndScene)() override;
@@ -94,7 +96,7 @@ public:
     STDMETHOD(ResourceManagerDiscardBytes)(DWORD bytes) override;
     STDMETHOD(GetCreationParameters)(D3DDEVICE_CREATION_PARAMETERS* parameters) override;
     STDMETHOD(SetCursorProperties)(UINT xHotSpot, UINT yHotSpot, IDirect3DSurface8* cursorBitmap) override;
-    STDMETHOD_(void, SetCursorPosition)(int x, int y, DWORD flags) override;
+    STDMETHOD_(void, SetCursorPosition)(UINT xScreenSpace, UINT yScreenSpace, DWORD flags) override;
     STDMETHOD_(BOOL, ShowCursor)(BOOL show) override;
     STDMETHOD(CreateAdditionalSwapChain)
     (D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DSwapChain8** swapChain) override;
@@ -159,7 +161,8 @@ public:
     STDMETHOD(CreateVertexShader)
     (const DWORD* declaration, const DWORD* function, DWORD* handle, DWORD usage) override;
     STDMETHOD(DeleteVertexShader)(DWORD handle) override;
-    STDMETHOD(SetVertexShaderConstant)(DWORD firstRegister, const void* constantData, DWORD constantCount) override;
+    STDMETHOD(SetVertexShaderConstant)
+    (DWORD firstRegister, const void* constantData, DWORD constantCount) override;
     STDMETHOD(GetVertexShaderConstant)(DWORD firstRegister, void* constantData, DWORD constantCount) override;
     STDMETHOD(GetVertexShaderDeclaration)(DWORD handle, void* data, DWORD* sizeOfData) override;
     STDMETHOD(GetVertexShaderFunction)(DWORD handle, void* data, DWORD* sizeOfData) override;
@@ -169,7 +172,8 @@ public:
     STDMETHOD(SetPixelShader)(DWORD handle) override;
     STDMETHOD(GetPixelShader)(DWORD* handle) override;
     STDMETHOD(DeletePixelShader)(DWORD handle) override;
-    STDMETHOD(SetPixelShaderConstant)(DWORD firstRegister, const void* constantData, DWORD constantCount) override;
+    STDMETHOD(SetPixelShaderConstant)
+    (DWORD firstRegister, const void* constantData, DWORD constantCount) override;
     STDMETHOD(GetPixelShaderConstant)(DWORD firstRegister, void* constantData, DWORD constantCount) override;
     STDMETHOD(GetPixelShaderFunction)(DWORD handle, void* data, DWORD* sizeOfData) override;
     STDMETHOD(DrawRectPatch)(UINT handle, const float* segmentCounts, const D3DRECTPATCH_INFO* info) override;

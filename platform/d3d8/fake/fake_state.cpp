@@ -155,7 +155,7 @@ std::string Args() { return std::string(); }
 std::string Num(long long value) { return std::to_string(value); }
 std::string Hex(DWORD value) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", value);
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(value));
     return text;
 }
 std::string Flt(float value) {

@@ -215,7 +215,8 @@ HRESULT GlDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usag
     return GlTexture::Create(this, width, height, levels, usage, format, pool, texture);
 }
 
-HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture, IDirect3DBaseTexture8* destinationTexture) {
+HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
+                                IDirect3DBaseTexture8* destinationTexture) {
     if (sourceTexture == nullptr || destinationTexture == nullptr) return D3DERR_INVALIDCALL;
     if (sourceTexture->GetType() != D3DRTYPE_TEXTURE || destinationTexture->GetType() != D3DRTYPE_TEXTURE) {
         return D3DERR_INVALIDCALL;

@@ -100,7 +100,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) override;
     HRESULT STDMETHODCALLTYPE SetCursorProperties(UINT xHotSpot, UINT yHotSpot,
                                                   IDirect3DSurface8* cursorBitmap) override;
-    void STDMETHODCALLTYPE SetCursorPosition(int x, int y, DWORD flags) override;
+    void STDMETHODCALLTYPE SetCursorPosition(UINT xScreenSpace, UINT yScreenSpace, DWORD flags) override;
     BOOL STDMETHODCALLTYPE ShowCursor(BOOL show) override;
     HRESULT STDMETHODCALLTYPE CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* presentationParameters,
                                                         IDirect3DSwapChain8** swapChain) override;
@@ -110,8 +110,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetRasterStatus(D3DRASTER_STATUS* rasterStatus) override;
     void STDMETHODCALLTYPE SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) override;
     void STDMETHODCALLTYPE GetGammaRamp(D3DGAMMARAMP* ramp) override;
-    HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
-                                                  D3DFORMAT format, D3DPOOL pool,
+    HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels,
+                                                  DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                                   IDirect3DVolumeTexture8** texture) override;
     HRESULT STDMETHODCALLTYPE CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
                                                 D3DPOOL pool, IDirect3DCubeTexture8** texture) override;
@@ -123,13 +123,15 @@ public:
     HRESULT STDMETHODCALLTYPE CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
                                                         D3DMULTISAMPLE_TYPE multiSample,
                                                         IDirect3DSurface8** surface) override;
-    HRESULT STDMETHODCALLTYPE CopyRects(IDirect3DSurface8* sourceSurface, const RECT* sourceRects, UINT rectCount,
-                                        IDirect3DSurface8* destinationSurface, const POINT* destPoints) override;
+    HRESULT STDMETHODCALLTYPE CopyRects(IDirect3DSurface8* sourceSurface, const RECT* sourceRects,
+                                        UINT rectCount, IDirect3DSurface8* destinationSurface,
+                                        const POINT* destPoints) override;
     HRESULT STDMETHODCALLTYPE SetRenderTarget(IDirect3DSurface8* renderTarget,
                                               IDirect3DSurface8* newZStencil) override;
     HRESULT STDMETHODCALLTYPE GetRenderTarget(IDirect3DSurface8** renderTarget) override;
     HRESULT STDMETHODCALLTYPE GetDepthStencilSurface(IDirect3DSurface8** zStencilSurface) override;
-    HRESULT STDMETHODCALLTYPE MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT STDMETHODCALLTYPE MultiplyTransform(D3DTRANSFORMSTATETYPE state,
+                                                const D3DMATRIX* matrix) override;
     HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL8* material) override;
     HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL8* material) override;
     HRESULT STDMETHODCALLTYPE SetLight(DWORD index, const D3DLIGHT8* light) override;
@@ -152,22 +154,25 @@ public:
     HRESULT STDMETHODCALLTYPE GetPaletteEntries(UINT paletteNumber, PALETTEENTRY* entries) override;
     HRESULT STDMETHODCALLTYPE SetCurrentTexturePalette(UINT paletteNumber) override;
     HRESULT STDMETHODCALLTYPE GetCurrentTexturePalette(UINT* paletteNumber) override;
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, UINT minIndex, UINT vertexCount,
-                                                   UINT startIndex, UINT primitiveCount) override;
+    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, UINT minIndex,
+                                                   UINT vertexCount, UINT startIndex,
+                                                   UINT primitiveCount) override;
     HRESULT STDMETHODCALLTYPE DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT minVertexIndex,
-                                                     UINT vertexIndices, UINT primitiveCount, const void* indexData,
-                                                     D3DFORMAT indexDataFormat, const void* vertexStreamZeroData,
+                                                     UINT vertexIndices, UINT primitiveCount,
+                                                     const void* indexData, D3DFORMAT indexDataFormat,
+                                                     const void* vertexStreamZeroData,
                                                      UINT vertexStreamZeroStride) override;
     HRESULT STDMETHODCALLTYPE ProcessVertices(UINT sourceStartIndex, UINT destIndex, UINT vertexCount,
                                               IDirect3DVertexBuffer8* destBuffer, DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE CreateVertexShader(const DWORD* declaration, const DWORD* function, DWORD* handle,
-                                                 DWORD usage) override;
+    HRESULT STDMETHODCALLTYPE CreateVertexShader(const DWORD* declaration, const DWORD* function,
+                                                 DWORD* handle, DWORD usage) override;
     HRESULT STDMETHODCALLTYPE DeleteVertexShader(DWORD handle) override;
     HRESULT STDMETHODCALLTYPE SetVertexShaderConstant(DWORD firstRegister, const void* constantData,
                                                       DWORD constantCount) override;
     HRESULT STDMETHODCALLTYPE GetVertexShaderConstant(DWORD firstRegister, void* constantData,
                                                       DWORD constantCount) override;
-    HRESULT STDMETHODCALLTYPE GetVertexShaderDeclaration(DWORD handle, void* data, DWORD* sizeOfData) override;
+    HRESULT STDMETHODCALLTYPE GetVertexShaderDeclaration(DWORD handle, void* data,
+                                                         DWORD* sizeOfData) override;
     HRESULT STDMETHODCALLTYPE GetVertexShaderFunction(DWORD handle, void* data, DWORD* sizeOfData) override;
     HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer8* indexData, UINT baseVertexIndex) override;
     HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer8** indexData, UINT* baseVertexIndex) override;

@@ -184,7 +184,8 @@ void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
 
 void GlDevice::ApplySampler() {
     const DWORD* s = stageStates[0];
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]));
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                        MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]));
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, MagnifyingFilter(s[D3DTSS_MAGFILTER]));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s[D3DTSS_ADDRESSU]));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(s[D3DTSS_ADDRESSV]));
@@ -199,8 +200,7 @@ void GlDevice::ApplySampler() {
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (stage >= static_cast<DWORD>(stageCount) ||
-        static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
+    if (stage >= static_cast<DWORD>(stageCount) || static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
         return D3DERR_INVALIDCALL;
     }
     if (stageStates[stage][type] == value) return D3D_OK;
@@ -235,8 +235,7 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE typ
 HRESULT GlDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
     if (value == nullptr) return D3DERR_INVALIDCALL;
     *value = 0;
-    if (stage >= static_cast<DWORD>(stageCount) ||
-        static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
+    if (stage >= static_cast<DWORD>(stageCount) || static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
         return D3DERR_INVALIDCALL;
     }
     *value = stageStates[stage][type];
@@ -291,8 +290,7 @@ void GlDevice::ApplyViewport() {
     shading.screenToClip[0] = 2.0f / width;
     shading.screenToClip[1] = (0.5f - edgeBias - static_cast<float>(viewport.X)) * 2.0f / width - 1.0f;
     shading.screenToClip[2] = -2.0f / height;
-    shading.screenToClip[3] =
-        (backHeight - 0.5f + edgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
+    shading.screenToClip[3] = (backHeight - 0.5f + edgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
 }
 
 HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {

@@ -20,13 +20,15 @@ UINT GlDevice::GetAvailableTextureMem() { return 0; }
 HRESULT GlDevice::ResourceManagerDiscardBytes(DWORD) { return D3D_OK; }
 HRESULT GlDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::SetCursorProperties(UINT, UINT, IDirect3DSurface8*) { return D3DERR_INVALIDCALL; }
-void GlDevice::SetCursorPosition(int, int, DWORD) {}
+void GlDevice::SetCursorPosition(UINT, UINT, DWORD) {}
 BOOL GlDevice::ShowCursor(BOOL) { return FALSE; }
 HRESULT GlDevice::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS*, IDirect3DSwapChain8** swapChain) {
     return Refuse(swapChain);
 }
 HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS*) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::GetBackBuffer(UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface8** result) { return Refuse(result); }
+HRESULT GlDevice::GetBackBuffer(UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface8** result) {
+    return Refuse(result);
+}
 HRESULT GlDevice::GetRasterStatus(D3DRASTER_STATUS*) { return D3DERR_INVALIDCALL; }
 void GlDevice::SetGammaRamp(DWORD, const D3DGAMMARAMP*) {}
 void GlDevice::GetGammaRamp(D3DGAMMARAMP*) {}
@@ -53,7 +55,9 @@ HRESULT GlDevice::CopyRects(IDirect3DSurface8*, const RECT*, UINT, IDirect3DSurf
 }
 HRESULT GlDevice::SetRenderTarget(IDirect3DSurface8*, IDirect3DSurface8*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::GetRenderTarget(IDirect3DSurface8** renderTarget) { return Refuse(renderTarget); }
-HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface8** zStencilSurface) { return Refuse(zStencilSurface); }
+HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface8** zStencilSurface) {
+    return Refuse(zStencilSurface);
+}
 HRESULT GlDevice::MultiplyTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::SetMaterial(const D3DMATERIAL8*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::GetMaterial(D3DMATERIAL8*) { return D3DERR_INVALIDCALL; }
@@ -77,12 +81,16 @@ HRESULT GlDevice::SetPaletteEntries(UINT, const PALETTEENTRY*) { return D3DERR_I
 HRESULT GlDevice::GetPaletteEntries(UINT, PALETTEENTRY*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::SetCurrentTexturePalette(UINT) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::GetCurrentTexturePalette(UINT*) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE, UINT, UINT, UINT, UINT) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, UINT, UINT, UINT, const void*, D3DFORMAT, const void*,
-                                         UINT) {
+HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE, UINT, UINT, UINT, UINT) {
     return D3DERR_INVALIDCALL;
 }
-HRESULT GlDevice::ProcessVertices(UINT, UINT, UINT, IDirect3DVertexBuffer8*, DWORD) { return D3DERR_INVALIDCALL; }
+HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, UINT, UINT, UINT, const void*, D3DFORMAT,
+                                         const void*, UINT) {
+    return D3DERR_INVALIDCALL;
+}
+HRESULT GlDevice::ProcessVertices(UINT, UINT, UINT, IDirect3DVertexBuffer8*, DWORD) {
+    return D3DERR_INVALIDCALL;
+}
 HRESULT GlDevice::CreateVertexShader(const DWORD*, const DWORD*, DWORD*, DWORD) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::DeleteVertexShader(DWORD) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::SetVertexShaderConstant(DWORD, const void*, DWORD) { return D3DERR_INVALIDCALL; }
