@@ -132,6 +132,9 @@ TEST_F(PoolsTest, UpdateTextureRefusesWhatARealDeviceRefuses) {
     ASSERT_EQ(source->UnlockRect(0), D3D_OK);
     EXPECT_EQ(device->UpdateTexture(source, destination), D3D_OK);
     EXPECT_EQ(device->SetTexture(0, source), D3DERR_INVALIDCALL) << "a system-memory texture is not drawn";
+    IDirect3DTexture8* larger = make(16, 3, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
+    EXPECT_EQ(device->UpdateTexture(larger, destination), D3D_OK) << "its 8 x 8 and 4 x 4 levels are sent";
+    EXPECT_EQ(larger->Release(), 0u);
 
     for (const Case& c : cases) {
         if (c.source != source) {

@@ -277,6 +277,21 @@ TEST_F(FakeDevice, DefaultPoolTexturesRefuseLocksAndAreFilledByUpdateTexture) {
         EXPECT_EQ(other->Release(), 0u);
     }
     EXPECT_EQ(device->UpdateTexture(nullptr, shown), D3DERR_INVALIDCALL);
+    // The lock, the SetTexture and each refused pair are noted as misuse.
+    ASSERT_EQ(fake::Errors().size(), 2u + std::size(cases));
+
+    // A source with more levels gives those of the destination's sizes: its level 1 becomes level 0.
+    IDirect3DTexture8* larger = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &larger), D3D_OK);
+    ASSERT_EQ(larger->LockRect(1, &locked, nullptr, 0), D3D_OK);
+    const DWORD marker = 0xFF123456;
+    std::memcpy(locked.pBits, &marker, 4);
+    ASSERT_EQ(larger->UnlockRect(1), D3D_OK);
+    ASSERT_EQ(device->UpdateTexture(larger, shown), D3D_OK);
+    DWORD first = 0;
+    std::memcpy(&first, fake::TextureContents(shown)[0].bytes.data(), 4);
+    EXPECT_EQ(first, marker);
+    EXPECT_EQ(larger->Release(), 0u);
     EXPECT_EQ(staging->Release(), 0u);
     EXPECT_EQ(shown->Release(), 0u);
     EXPECT_EQ(fake::RefCount(device), 1u);

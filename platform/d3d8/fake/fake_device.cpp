@@ -169,26 +169,29 @@ HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
     if (!source || !destination || !source->OwnedBy(this) || !destination->OwnedBy(this)) {
         return D3DERR_INVALIDCALL;
     }
-    // As Direct3D 8: from system memory into the default pool, the same format, levels and size.
+    // As Direct3D 8: from system memory into the default pool, the same format, and the levels of
+    // the destination's sizes (a source with more levels gives its smaller ones).
     const std::vector<PixelLevel>& from = source->levels;
     std::vector<PixelLevel>& to = destination->levels;
+    const size_t skipped = from.size() >= to.size() ? from.size() - to.size() : 0;
     if (source->Pool() != D3DPOOL_SYSTEMMEM || destination->Pool() != D3DPOOL_DEFAULT ||
-        from.size() != to.size() || from[0].format != to[0].format || from[0].width != to[0].width ||
-        from[0].height != to[0].height) {
+        from.size() < to.size() || from[0].format != to[0].format || from[skipped].width != to[0].width ||
+        from[skipped].height != to[0].height) {
         Error("UpdateTexture" + Args(Obj(sourceTexture), Obj(destinationTexture)) + " of unmatched textures");
         return D3DERR_INVALIDCALL;
     }
-    for (size_t level = 0; level < from.size(); ++level) {
-        if (from[level].locked || to[level].locked) {
+    for (size_t level = 0; level < to.size(); ++level) {
+        if (from[skipped + level].locked || to[level].locked) {
             Error("UpdateTexture of a locked level");
             return D3DERR_INVALIDCALL;
         }
     }
-    for (size_t level = 0; level < from.size(); ++level) {
-        const size_t rowBytes = size_t(from[level].width) * BytesPerPixel(from[level].format);
-        for (UINT y = 0; y < from[level].height; ++y) {
-            std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch],
-                        &from[level].bytes[size_t(y) * from[level].pitch], rowBytes);
+    for (size_t level = 0; level < to.size(); ++level) {
+        const PixelLevel& given = from[skipped + level];
+        const size_t rowBytes = size_t(given.width) * BytesPerPixel(given.format);
+        for (UINT y = 0; y < given.height; ++y) {
+            std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch], &given.bytes[size_t(y) * given.pitch],
+                        rowBytes);
         }
     }
     return D3D_OK;

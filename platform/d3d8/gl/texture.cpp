@@ -201,15 +201,21 @@ void GlTexture::Upload(UINT level, const RECT& area, const BYTE* rows, UINT rowL
 
 HRESULT GlTexture::UpdateInto(GlTexture& destination) const {
     if (pool != D3DPOOL_SYSTEMMEM || destination.pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
-    if (format.format != destination.format.format || levelCount != destination.levelCount ||
-        levels[0].width != destination.levels[0].width || levels[0].height != destination.levels[0].height) {
+    // A source with more levels gives its smaller ones: those from the level of the destination's
+    // size down, as Direct3D 8 does.
+    if (format.format != destination.format.format || levelCount < destination.levelCount) {
         return D3DERR_INVALIDCALL;
     }
-    for (UINT i = 0; i < levelCount; ++i) {
-        if (levels[i].locked || destination.levels[i].locked) return D3DERR_INVALIDCALL;
+    const UINT skipped = levelCount - destination.levelCount;
+    if (levels[skipped].width != destination.levels[0].width ||
+        levels[skipped].height != destination.levels[0].height) {
+        return D3DERR_INVALIDCALL;
     }
-    for (UINT i = 0; i < levelCount; ++i) {
-        const Level& level = levels[i];
+    for (UINT i = 0; i < destination.levelCount; ++i) {
+        if (levels[skipped + i].locked || destination.levels[i].locked) return D3DERR_INVALIDCALL;
+    }
+    for (UINT i = 0; i < destination.levelCount; ++i) {
+        const Level& level = levels[skipped + i];
         const RECT whole = {0, 0, static_cast<LONG>(level.width), static_cast<LONG>(level.height)};
         destination.Upload(i, whole, level.memory.get(), level.width);
     }

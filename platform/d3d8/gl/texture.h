@@ -43,7 +43,8 @@ public:
     HRESULT STDMETHODCALLTYPE AddDirtyRect(const RECT*) override { return D3D_OK; }
 
     // IDirect3DDevice8::UpdateTexture: this system-memory texture's levels into a default-pool
-    // texture of the same format, level count and size; D3DERR_INVALIDCALL for any other pair.
+    // texture of the same format whose top level is the size of one of this texture's levels, with
+    // as many levels below; D3DERR_INVALIDCALL for any other pair.
     HRESULT UpdateInto(GlTexture& destination) const;
 
     bool OwnedBy(const GlDevice* owner) const { return device == owner; }
