@@ -34,12 +34,12 @@ target_include_directories(lumaveth_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/p
 # process-wide state; never the stand-in behind the declarations.
 lumaveth_sight(lumaveth_sight_program FOLDERS app display LIBS lumaveth_platform_api)
 # D3DX is written against the Direct3D 8 interface: its own folder and the declarations.
-lumaveth_sight(lumaveth_sight_d3dx FOLDERS platform/d3dx
+lumaveth_sight(lumaveth_sight_d3dx FOLDERS platform/d3dx platform/com
   LIBS lumaveth_platform_api Freetype::Freetype Fontconfig::Fontconfig JPEG::JPEG)
 # The OpenGL device knows the host only through the bridge.
-lumaveth_sight(lumaveth_sight_d3d8_gl FOLDERS platform/d3d8/gl platform/win32/bridge
+lumaveth_sight(lumaveth_sight_d3d8_gl FOLDERS platform/d3d8/gl platform/com platform/win32/bridge
   LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::EPOXY)
-lumaveth_sight(lumaveth_sight_d3d8_fake FOLDERS platform/d3d8/fake LIBS lumaveth_platform_api)
+lumaveth_sight(lumaveth_sight_d3d8_fake FOLDERS platform/d3d8/fake platform/com LIBS lumaveth_platform_api)
 # The Win32 core: no SDL, no host of its own; the host table is its seam.
 lumaveth_sight(lumaveth_sight_win32_core FOLDERS platform/win32/core resources LIBS lumaveth_platform_api)
 lumaveth_sight(lumaveth_sight_win32_sdl FOLDERS platform/win32/sdl platform/win32/core platform/win32/bridge

@@ -17,8 +17,8 @@ constexpr DWORD kFontVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1
 
 class FontDeviceState {
 public:
-    static constexpr int kRenderStateCount = 9;
-    static constexpr int kStageStateCount = 12;
+    static constexpr int renderStateCount = 9;
+    static constexpr int stageStateCount = 12;
 
     FontDeviceState() = default;
     FontDeviceState(const FontDeviceState&) = delete;
@@ -32,8 +32,8 @@ private:
         DWORD value = 0;
         bool changed = false;
     };
-    Saved renderStates[kRenderStateCount];
-    Saved stageStates[kStageStateCount];
+    Saved renderStates[renderStateCount];
+    Saved stageStates[stageStateCount];
     Saved vertexShader;
     IDirect3DBaseTexture8* texture = nullptr;  // references the Get calls handed out
     bool textureChanged = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/screen_font.h"
+#include "recording_font.h"
 
 namespace {
 
@@ -19,14 +20,8 @@ struct DrawCall {
 };
 
 // An ID3DXFont that records what it is asked to draw; it lives on the test's stack.
-class RecordingFont : public ID3DXFont {
+class PanelFont final : public com::Object<ID3DXFont, StackCounter> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references; }
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override {
         *device = nullptr;
         return E_NOTIMPL;
@@ -42,12 +37,14 @@ public:
         draws.push_back({text, count, *rect, format, color});
         return 20;
     }
+    INT STDMETHODCALLTYPE DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override { return 0; }
     HRESULT STDMETHODCALLTYPE End() override {
         calls.push_back("End");
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return S_OK; }
 
-    ULONG references = 1;
     std::vector<std::string> calls;
     std::vector<DrawCall> draws;
 };
@@ -60,7 +57,7 @@ void ExpectRect(const RECT& rect, LONG left, LONG top) {
 }
 
 TEST(ScreenFont, PrintUsesTheCellGridCutAt800x600) {
-    RecordingFont recording;
+    PanelFont recording;
     ScreenFont font(&recording);
     struct Cell {
         int column, row;
@@ -81,7 +78,7 @@ TEST(ScreenFont, PrintUsesTheCellGridCutAt800x600) {
 }
 
 TEST(ScreenFont, BeginAndEndForwardAndReleaseForgetsTheFont) {
-    RecordingFont recording;
+    PanelFont recording;
     {
         ScreenFont font(&recording);
         font.Begin();
@@ -91,7 +88,7 @@ TEST(ScreenFont, BeginAndEndForwardAndReleaseForgetsTheFont) {
 
         font.Release();
         EXPECT_EQ(font.font, nullptr);
-        EXPECT_EQ(recording.references, 0u);
+        EXPECT_EQ(recording.References(), 0u);
         // Nothing reaches a released font, and a second release is harmless.
         font.Begin();
         font.Print(0, 0, "0.");
@@ -99,13 +96,13 @@ TEST(ScreenFont, BeginAndEndForwardAndReleaseForgetsTheFont) {
         font.Release();
     }
     EXPECT_EQ(recording.calls.size(), 3u);
-    EXPECT_EQ(recording.references, 0u);
+    EXPECT_EQ(recording.References(), 0u);
 }
 
 TEST(ScreenFont, DestructorReleasesAnAdoptedFont) {
-    RecordingFont recording;
+    PanelFont recording;
     { ScreenFont font(&recording); }
-    EXPECT_EQ(recording.references, 0u);
+    EXPECT_EQ(recording.References(), 0u);
 }
 
 struct PanelLine {
@@ -114,7 +111,7 @@ struct PanelLine {
 };
 
 void ExpectPanel(int english, const std::vector<PanelLine>& expected) {
-    RecordingFont recording;
+    PanelFont recording;
     ScreenFont font(&recording);
     PrintHelpPanel(font, english);
     ASSERT_EQ(recording.draws.size(), expected.size());
