@@ -7,7 +7,7 @@ build=$1
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/lumaveth install.XXXXXX")
 background=""
 Cleanup() {
-    [ -n "$background" ] && kill "$background" 2>/dev/null
+    [ -n "$background" ] && kill -KILL "$background" 2>/dev/null
     rm -rf -- "$tmp"
 }
 trap Cleanup EXIT
@@ -52,17 +52,39 @@ WaitFor() {
     done
 }
 
-# WaitExit PID SECONDS: the exit code of a background process, or 124 (after killing it) when it
-# has not ended within SECONDS.
-WaitExit() {
-    if ! WaitFor "$2" sh -c '! kill -0 "$1" 2>/dev/null || grep -q "^State:.*zombie" "/proc/$1/status"' sh "$1"; then
-        kill "$1" 2>/dev/null
+# Ended PID: the background process has ended (or is a zombie waiting to be collected).
+Ended() { ! kill -0 "$1" 2>/dev/null || grep -q "^State:.*zombie" "/proc/$1/status" 2>/dev/null; }
+
+# Collect PID: its exit code, once it has ended; 124 after killing it when it has not.
+Collect() {
+    if ! Ended "$1"; then
+        kill -KILL "$1" 2>/dev/null
         wait "$1" 2>/dev/null
         return 124
     fi
     local code=0
     wait "$1" || code=$?
     return "$code"
+}
+
+# WaitExit PID SECONDS: the exit code of a background process, or 124 when it has not ended
+# within SECONDS.
+WaitExit() {
+    WaitFor "$2" Ended "$1"
+    Collect "$1"
+}
+
+# QuitProgram PID: holds Esc on the program's window until the program has ended and gives its
+# exit code (124 when it did not end within a minute). A key pressed while the window is still
+# being set up, before its first frames, may go unseen; so it is pressed again.
+QuitProgram() {
+    local attempt window
+    for attempt in $(seq 20); do
+        window=$(ShownWindow Lumaveth) && Focus "$window"
+        Hold Escape
+        WaitFor 3 Ended "$1" && break
+    done
+    Collect "$1"
 }
 
 # Hold KEY: presses a key as a person does; the program looks at the keys once per frame.

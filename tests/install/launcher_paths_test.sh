@@ -14,13 +14,12 @@ cp "$installed/Earth.JPG" "$tmp/my maps/world.jpg"
 
 # Run: one run of the launcher, the environment as given; quits once the window is there.
 Run() {
+    echo "run: $*"
     env "$@" "$launcher" >"$tmp/out" 2>"$tmp/err" &
     background=$!
     WaitFor 60 HasWindow || { cat "$tmp/out" "$tmp/err"; return 1; }
-    Focus "$(ShownWindow Lumaveth)"
-    Hold Escape
     local code=0
-    WaitExit "$background" 30 || code=$?
+    QuitProgram "$background" || code=$?
     background=""
     [ "$code" -eq 0 ] || { echo "exit code $code"; cat "$tmp/err"; return 1; }
 }

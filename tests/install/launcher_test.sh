@@ -31,6 +31,7 @@ TakeScreenshot() {
 
 # Start: runs the launcher in the background with its output in $tmp/out and waits for the window.
 Start() {
+    echo "run: lumaveth from the PATH"
     (cd "$run_dir" && exec env PATH="$tmp/path dir:$PATH" lumaveth) >"$tmp/out" 2>"$tmp/err" &
     background=$!
     if ! WaitFor 60 HasWindow; then
@@ -40,9 +41,8 @@ Start() {
     Focus "$window"
 }
 Quit() {
-    Hold Escape
     local code=0
-    WaitExit "$background" 30 || code=$?
+    QuitProgram "$background" || code=$?
     background=""
     Check "Esc ends the run with exit code 0 (it was $code)" test "$code" -eq 0
 }
