@@ -15,6 +15,8 @@ packages=(
   fonts-liberation2 fontconfig xfonts-base
   # the virtual display and the tools that drive and read it
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
+  # installing and packaging: validators of the desktop files, the manual page, the Debian package
+  desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 
 missing=()

@@ -4,10 +4,17 @@
 The file holds a 32x32 and a 16x16 image with the 16 colours of the standard Windows palette
 (4 bits per pixel), each with its AND mask for the transparent corners. Run it again after a
 change to the picture and commit the .ico it writes.
+
+With --png DIR NAME it writes the same picture for the desktop's icon theme instead:
+DIR/SIZExSIZE/NAME.png at 16, 32, 48, 64, 128 and 256 pixels, 8-bit RGBA, each pixel the average
+of a grid of samples of the drawing, so the edge and the coast lines are smooth at large sizes.
+The build runs this mode; the .ico stays the committed one.
 """
 import math
 import os
 import struct
+import sys
+import zlib
 
 # The standard 16-colour palette, as (red, green, blue).
 PALETTE = [
@@ -27,36 +34,40 @@ def land(longitude, latitude):
     return value > 0.55
 
 
-def draw(size):
-    """Rows top-down of (colour index, transparent) pairs."""
+def colour_at(x, y, size):
+    """The palette index at position (x, y) of a size x size icon, pixel centres at integers, or
+    None outside the globe."""
     centre = (size - 1) / 2.0
     radius = size / 2.0 - 0.25
+    dx = (x - centre) / radius
+    dy = (y - centre) / radius
+    d2 = dx * dx + dy * dy
+    if d2 > 1.0:
+        return None
+    if d2 > (1.0 - 2.2 / size) ** 2:
+        return NAVY
+    dz = math.sqrt(1.0 - d2)
+    latitude = math.asin(-dy)
+    longitude = math.atan2(dx, dz)
+    light = -0.45 * dx - 0.45 * dy + 0.77 * dz
+    if abs(latitude) > 1.25:
+        return WHITE if light > 0.3 else SILVER
+    if land(longitude, latitude):
+        return LIME if light > 0.45 else GREEN
+    colour = BLUE if light > 0.3 else NAVY
+    if light > 0.93:
+        colour = TEAL
+    return colour
+
+
+def draw(size):
+    """Rows top-down of (colour index, transparent) pairs."""
     rows = []
     for y in range(size):
         row = []
         for x in range(size):
-            dx = (x - centre) / radius
-            dy = (y - centre) / radius
-            d2 = dx * dx + dy * dy
-            if d2 > 1.0:
-                row.append((0, True))
-                continue
-            if d2 > (1.0 - 2.2 / size) ** 2:
-                row.append((NAVY, False))
-                continue
-            dz = math.sqrt(1.0 - d2)
-            latitude = math.asin(-dy)
-            longitude = math.atan2(dx, dz)
-            light = -0.45 * dx - 0.45 * dy + 0.77 * dz
-            if abs(latitude) > 1.25:
-                colour = WHITE if light > 0.3 else SILVER
-            elif land(longitude, latitude):
-                colour = LIME if light > 0.45 else GREEN
-            else:
-                colour = BLUE if light > 0.3 else NAVY
-                if light > 0.93:
-                    colour = TEAL
-            row.append((colour, False))
+            colour = colour_at(x, y, size)
+            row.append((0, True) if colour is None else (colour, False))
         rows.append(row)
     return rows
 
@@ -81,7 +92,58 @@ def image_bytes(size):
     return header + palette + bytes(xor) + bytes(mask)
 
 
+PNG_SIZES = [16, 32, 48, 64, 128, 256]
+SAMPLES = 4  # per pixel and axis
+
+
+def png_bytes(size):
+    """The icon as a PNG file: each pixel averages SAMPLES x SAMPLES points of the drawing, colour
+    weighted by coverage (premultiplied), so transparent corners do not darken the rim."""
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)  # filter: none
+        for x in range(size):
+            red = green = blue = covered = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    colour = colour_at(x - 0.5 + (sx + 0.5) / SAMPLES,
+                                       y - 0.5 + (sy + 0.5) / SAMPLES, size)
+                    if colour is None:
+                        continue
+                    r, g, b = PALETTE[colour]
+                    red += r
+                    green += g
+                    blue += b
+                    covered += 1
+            if covered:
+                raw += bytes((round(red / covered), round(green / covered),
+                              round(blue / covered), round(255 * covered / SAMPLES ** 2)))
+            else:
+                raw += bytes(4)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_pngs(directory, name):
+    for size in PNG_SIZES:
+        folder = os.path.join(directory, "%dx%d" % (size, size))
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + ".png"), "wb") as out:
+            out.write(png_bytes(size))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--png":
+        write_pngs(sys.argv[2], sys.argv[3])
+        return
+    if len(sys.argv) != 1:
+        sys.exit("usage: make_icon.py [--png DIR NAME]")
     sizes = [32, 16]
     images = [image_bytes(size) for size in sizes]
     directory = struct.pack("<HHH", 0, 1, len(images))
