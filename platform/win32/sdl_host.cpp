@@ -16,11 +16,13 @@
 #include "platform/win32/host.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/input.h"
-#include "platform/win32/message_box_style.h"
 #include "platform/win32/sdl_keys.h"
+#include "platform/win32/sdl_message_box.h"
+#include "platform/win32/sdl_termination.h"
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/sdl_window.h"
 #include "platform/win32/stand_in.h"
+#include "platform/win32/window_limits.h"
 
 namespace win32 {
 
@@ -30,7 +32,12 @@ SDL_Window* SdlOf(const Window& window) { return static_cast<SDL_Window*>(window
 
 bool HasFrame(DWORD style) { return (style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0; }
 
-int AtLeastOne(int value) { return value > 0 ? value : 1; }
+// The client size SDL is given: Win32's largest window at most, which the X server can also hold.
+WindowSize ShownClientSize(const Window& window) {
+    SDL_Rect screen = {0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &screen);
+    return HostClientSize(window, screen.w, screen.h);
+}
 
 void ApplyIcon(Window& window) {
     SDL_Window* sdl = SdlOf(window);
@@ -65,9 +72,9 @@ bool CreateHostWindow(Window& window) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
     POINT origin = ClientOrigin(window);
+    const WindowSize size = ShownClientSize(window);
     SDL_Window* sdl =
-        SDL_CreateWindow(window.title.c_str(), origin.x, origin.y, AtLeastOne(ClientWidth(window)),
-                         AtLeastOne(ClientHeight(window)), flags);
+        SDL_CreateWindow(window.title.c_str(), origin.x, origin.y, size.width, size.height, flags);
     if (sdl == nullptr) {
         std::fprintf(stderr, "lumaveth: SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
@@ -91,7 +98,8 @@ void ApplyRect(Window& window) {
     }
     POINT origin = ClientOrigin(window);
     SDL_SetWindowPosition(sdl, origin.x, origin.y);
-    SDL_SetWindowSize(sdl, AtLeastOne(ClientWidth(window)), AtLeastOne(ClientHeight(window)));
+    const WindowSize size = ShownClientSize(window);
+    SDL_SetWindowSize(sdl, size.width, size.height);
 }
 
 void ApplyStyle(Window& window) {
@@ -222,6 +230,7 @@ void TrackCursor(HWND handle, int clientX, int clientY) {
 }
 
 void PumpEvents() {
+    DeliverTermination();
     if (!SdlVideoStarted()) {
         return;
     }
@@ -261,53 +270,10 @@ void PumpEvents() {
     }
 }
 
-void Idle() {}
+void Idle() { WaitWhileNothingShows(); }
 
 int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
-    BoxButtons buttons = ButtonsOf(type);
-    int defaultId = buttons.buttons[buttons.defaultIndex].id;
-    if (StartSdlVideo()) {
-        SDL_MessageBoxButtonData data[3] = {};
-        for (int i = 0; i < buttons.count; ++i) {
-            data[i].buttonid = buttons.buttons[i].id;
-            data[i].text = buttons.buttons[i].text;
-            if (i == buttons.defaultIndex) {
-                data[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            }
-            if (buttons.buttons[i].id == buttons.escapeId) {
-                data[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            }
-        }
-        SDL_MessageBoxData box = {};
-        switch (IconOf(type)) {
-            case BoxIcon::Error:
-                box.flags = SDL_MESSAGEBOX_ERROR;
-                break;
-            case BoxIcon::Warning:
-                box.flags = SDL_MESSAGEBOX_WARNING;
-                break;
-            default:
-                box.flags = SDL_MESSAGEBOX_INFORMATION;
-                break;
-        }
-        box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        box.window = SdlWindowFromHwnd(owner);
-        box.title = caption;
-        box.message = text;
-        box.numbuttons = buttons.count;
-        box.buttons = data;
-        int chosen = -1;
-        if (SDL_ShowMessageBox(&box, &chosen) == 0) {
-            if (chosen >= 0) {
-                return chosen;
-            }
-            // Closed by the window manager: the escape answer, as Win32's close button gives.
-            return buttons.escapeId != 0 ? buttons.escapeId : defaultId;
-        }
-    }
-    // No display to show it on: the text goes to standard error and the default button answers.
-    std::fprintf(stderr, "%s\n%s\n", caption, text);
-    return defaultId;
+    return ShowSdlMessageBox(owner, text, caption, type);
 }
 
 void ShowHostCursor(bool shown) {

@@ -11,6 +11,7 @@
 #include "platform/win32/host.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/stand_in.h"
+#include "platform/win32/window_limits.h"
 #include "platform/win32/window_show.h"
 #include "platform/win32/window_state.h"
 
@@ -107,7 +108,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->title = windowName != nullptr ? windowName : "";
     window->style = style;
     window->exStyle = exStyle;
-    window->rect = RECT{x, y, x + width, y + height};
+    window->rect = RECT{x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)};
     if (!CurrentHost().CreateWindow(*window)) {
         SetLastError(errorInvalidParameter);
         return nullptr;
