@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@ constexpr const char smallDiskOptions[] = "size=6m";
 
 enum class Prepare {
     Nothing,
+    Mode800x600,     // the display offers 800 x 600 besides its own mode: fullscreen changes it
     NoDisplay,       // DISPLAY unset
     FullDisk,        // the working folder is a small tmpfs
     ReadOnly,        // the working folder is a read-only tmpfs
@@ -90,6 +92,28 @@ bool IsWholeBmp(const fs::path& path) {
     return header[0] == 'B' && header[1] == 'M' && fs::file_size(path, error) == declared && declared > 54;
 }
 
+// The root window's size as the server has it now (Xlib's DisplayWidth keeps the size it opened with).
+ScreenRect CurrentScreenSize() {
+    ScreenRect size;
+    if (FILE* pipe = popen("xdpyinfo 2>/dev/null", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe)) {
+            if (std::sscanf(line, " dimensions: %dx%d", &size.width, &size.height) == 2) break;
+        }
+        pclose(pipe);
+    }
+    return size;
+}
+
+// An 800 x 600 mode for the virtual display's output, which has only its own at start.
+bool AddMode800x600() {
+    const char* command =
+        "xrandr --newmode lumaveth800x600 40 800 840 968 1056 600 601 605 628 >/dev/null 2>&1;"
+        "xrandr --addmode \"$(xrandr | awk '/ connected/{print $1; exit}')\" lumaveth800x600 >/dev/null 2>&1;"
+        "xrandr | grep -q lumaveth800x600";
+    return std::system(command) == 0;
+}
+
 std::vector<std::string> TemporaryFiles(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -118,6 +142,12 @@ protected:
         runDir = dir;
         const fs::path data = fs::path(dir) / "data";
         switch (c.prepare) {
+            case Prepare::Mode800x600:
+                if (!AddMode800x600()) {
+                    skipReason = "xrandr cannot give the virtual display an 800 x 600 mode";
+                    return false;
+                }
+                break;
             case Prepare::NoDisplay:
                 if (const char* display = std::getenv("DISPLAY")) savedDisplay = display;
                 unsetenv("DISPLAY");
@@ -171,8 +201,8 @@ protected:
 TEST_P(Robustness, EndsWithTheExpectedBoxesExitCodeAndFiles) {
     const RobustnessCase& c = GetParam();
     ASSERT_TRUE(x.Open());
+    const ScreenRect screenBefore = CurrentScreenSize();
     if (!Prepare(c)) GTEST_SKIP() << skipReason;
-    const ScreenRect screenBefore = x.ScreenSize();
     auto program = std::make_unique<ProgramRun>(runDir);
     const pid_t pid = ProgramPid(10);
     ASSERT_GT(pid, 0);
@@ -196,6 +226,11 @@ TEST_P(Robustness, EndsWithTheExpectedBoxesExitCodeAndFiles) {
         ASSERT_NE(window, 0u) << ReadFile(program->Output());
         ASSERT_TRUE(x.WaitForPicture(window, 30)) << ReadFile(program->Output());
         if (c.act == Act::SignalWhenDrawing) {
+            if (c.prepare == Prepare::Mode800x600) {
+                const ScreenRect mode = CurrentScreenSize();
+                EXPECT_EQ(mode.width, 800) << "fullscreen takes the display to 800 x 600";
+                EXPECT_EQ(mode.height, 600);
+            }
             kill(pid, c.signalNumber);
         } else {
             x.Focus(window);
@@ -219,7 +254,7 @@ TEST_P(Robustness, EndsWithTheExpectedBoxesExitCodeAndFiles) {
     }
     std::string survivors;
     EXPECT_TRUE(NoProcessOutlives(5, &survivors)) << "left behind: " << survivors;
-    const ScreenRect screenAfter = x.ScreenSize();
+    const ScreenRect screenAfter = CurrentScreenSize();
     EXPECT_EQ(screenAfter.width, screenBefore.width) << "the display mode is given back";
     EXPECT_EQ(screenAfter.height, screenBefore.height);
 
@@ -251,136 +286,26 @@ const Box question = {"Start FullScreen?", "Escape"};  // Escape answers No: win
 const Box textureMissing = {"Error", "Return"};
 const Box sceneFailed = {"ERROR", "Return"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Robustness,
-    ::testing::Values(RobustnessCase{"SigtermWindowed",
-                                     windowed640,
-                                     Prepare::Nothing,
-                                     {},
-                                     Act::SignalWhenDrawing,
-                                     SIGTERM,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"SigtermFullscreen",
-                                     fullscreen800,
-                                     Prepare::Nothing,
-                                     {},
-                                     Act::SignalWhenDrawing,
-                                     SIGTERM,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"Sigint",
-                                     windowed640,
-                                     Prepare::Nothing,
-                                     {},
-                                     Act::SignalWhenDrawing,
-                                     SIGINT,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"Sighup",
-                                     windowed640,
-                                     Prepare::Nothing,
-                                     {},
-                                     Act::SignalWhenDrawing,
-                                     SIGHUP,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      // The box is closed with its default answer (Yes: fullscreen); the display that follows
-                      // is closed at once, as if its window had been closed.
-                      RobustnessCase{"SigtermDuringTheQuestion",
-                                     nullptr,
-                                     Prepare::Nothing,
-                                     {question},
-                                     Act::SignalAtFirstBox,
-                                     SIGTERM,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"SigkillDuringABox",
-                                     windowed640,
-                                     Prepare::FolderTexture,
-                                     {textureMissing},
-                                     Act::SignalAtFirstBox,
-                                     SIGKILL,
-                                     128 + SIGKILL,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"NoDisplay",
-                                     windowed640,
-                                     Prepare::NoDisplay,
-                                     {},
-                                     Act::Nothing,
-                                     0,
-                                     1,
-                                     Files::NoShots,
-                                     "lumaveth: no DISPLAY set\nERROR\nWindow Creation Error.\n"},
-                      RobustnessCase{"FullDisk",
-                                     windowed640,
-                                     Prepare::FullDisk,
-                                     {},
-                                     Act::F12ThenEsc,
-                                     0,
-                                     0,
-                                     Files::OneWholeShot,
-                                     nullptr},
-                      RobustnessCase{"ReadOnlyFolder",
-                                     windowed640,
-                                     Prepare::ReadOnly,
-                                     {},
-                                     Act::F12ThenEsc,
-                                     0,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"DanglingLinkAtScreen000",
-                                     windowed640,
-                                     Prepare::DanglingLink,
-                                     {},
-                                     Act::F12ThenEsc,
-                                     0,
-                                     0,
-                                     Files::ShotBesideTheDanglingLink,
-                                     nullptr},
-                      RobustnessCase{"FifoAtSettings",
-                                     nullptr,
-                                     Prepare::FifoSettings,
-                                     {question},
-                                     Act::EscWhenDrawing,
-                                     0,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"FolderAtSettings",
-                                     nullptr,
-                                     Prepare::FolderSettings,
-                                     {question},
-                                     Act::EscWhenDrawing,
-                                     0,
-                                     0,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"FifoAtTexture",
-                                     windowed640,
-                                     Prepare::FifoTexture,
-                                     {textureMissing, sceneFailed},
-                                     Act::Nothing,
-                                     0,
-                                     1,
-                                     Files::NoShots,
-                                     nullptr},
-                      RobustnessCase{"FolderAtTexture",
-                                     windowed640,
-                                     Prepare::FolderTexture,
-                                     {textureMissing, sceneFailed},
-                                     Act::Nothing,
-                                     0,
-                                     1,
-                                     Files::NoShots,
-                                     nullptr}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Robustness, ::testing::Values(
+    //             name                       settings       prepare                  boxes            act                     signal   exit  files                              standard error
+    RobustnessCase{"SigtermWindowed",         windowed640,   Prepare::Nothing,        {},              Act::SignalWhenDrawing, SIGTERM, 0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"SigtermFullscreen",       fullscreen800, Prepare::Mode800x600,    {},              Act::SignalWhenDrawing, SIGTERM, 0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"Sigint",                  windowed640,   Prepare::Nothing,        {},              Act::SignalWhenDrawing, SIGINT,  0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"Sighup",                  windowed640,   Prepare::Nothing,        {},              Act::SignalWhenDrawing, SIGHUP,  0,    Files::NoShots,                    nullptr},
+    // The box is closed with its default answer (Yes: fullscreen); the display that follows is
+    // closed at once, as if its window had been closed.
+    RobustnessCase{"SigtermDuringTheQuestion", nullptr,      Prepare::Nothing,        {question},      Act::SignalAtFirstBox,  SIGTERM, 0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"SigkillDuringABox",       windowed640,   Prepare::FolderTexture,  {textureMissing}, Act::SignalAtFirstBox, SIGKILL, 128 + SIGKILL, Files::NoShots,           nullptr},
+    RobustnessCase{"NoDisplay",               windowed640,   Prepare::NoDisplay,      {},              Act::Nothing,           0,       1,    Files::NoShots,                    "lumaveth: no DISPLAY set\nERROR\nWindow Creation Error.\n"},
+    RobustnessCase{"FullDisk",                windowed640,   Prepare::FullDisk,       {},              Act::F12ThenEsc,        0,       0,    Files::OneWholeShot,               nullptr},
+    RobustnessCase{"ReadOnlyFolder",          windowed640,   Prepare::ReadOnly,       {},              Act::F12ThenEsc,        0,       0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"DanglingLinkAtScreen000", windowed640,   Prepare::DanglingLink,   {},              Act::F12ThenEsc,        0,       0,    Files::ShotBesideTheDanglingLink,  nullptr},
+    RobustnessCase{"FifoAtSettings",          nullptr,       Prepare::FifoSettings,   {question},      Act::EscWhenDrawing,    0,       0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"FolderAtSettings",        nullptr,       Prepare::FolderSettings, {question},      Act::EscWhenDrawing,    0,       0,    Files::NoShots,                    nullptr},
+    RobustnessCase{"FifoAtTexture",           windowed640,   Prepare::FifoTexture,    {textureMissing, sceneFailed}, Act::Nothing, 0,   1,    Files::NoShots,                    nullptr},
+    RobustnessCase{"FolderAtTexture",         windowed640,   Prepare::FolderTexture,  {textureMissing, sceneFailed}, Act::Nothing, 0,   1,    Files::NoShots,                    nullptr}),
     [](const ::testing::TestParamInfo<RobustnessCase>& info) { return Describe(info.param); });
+// clang-format on
 
 }  // namespace
