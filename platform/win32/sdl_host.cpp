@@ -8,6 +8,10 @@
 // [X] keys, mouse buttons, the wheel, focus, minimise / restore, size, position, close
 // [X] the window's icon: the class's small icon (else its icon), from its 32x32 or 16x16 image
 // [X] size and position changes of a window the device holds fullscreen are not the program's
+// [X] no window larger than Win32's largest tracking size (the screen plus a sizing border each side)
+// [X] SIGTERM / SIGINT / SIGHUP: WM_CLOSE to every window, as its close button gives it
+// [X] an empty queue with nothing shown (minimised, unmapped) waits for the next event, 5 ms at most
+// [X] message boxes shown by a helper in a child process that dies with the program
 // [ ] no mouse-move messages (the program reads none); the cursor position is kept for MSG.pt
 #include <SDL.h>
 
@@ -35,7 +39,10 @@ bool HasFrame(DWORD style) { return (style & (WS_CAPTION | WS_BORDER | WS_DLGFRA
 // The client size SDL is given: Win32's largest window at most, which the X server can also hold.
 WindowSize ShownClientSize(const Window& window) {
     SDL_Rect screen = {0, 0, 0, 0};
-    SDL_GetDisplayBounds(0, &screen);
+    if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) {
+        // No screen size to go by: the largest window an X server can hold.
+        screen.w = screen.h = 32767 - 64;
+    }
     return HostClientSize(window, screen.w, screen.h);
 }
 
