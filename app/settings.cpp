@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/messages.h"
 
@@ -89,6 +91,12 @@ bool ReadSettingLine(char* line, FILE* file, char* key, char* value, int size) {
 }
 
 bool LoadSettingsFrom(const char* path) {
+    // Only a regular file is a settings file: Windows cannot open a folder for reading, and a FIFO
+    // or a device would hold the start-up for ever. Anything else counts as a missing file.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) {
+        return true;
+    }
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return true;

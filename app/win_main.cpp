@@ -13,6 +13,8 @@ HINSTANCE appInstance = nullptr;
 
 namespace {
 
+constexpr int failedExitCode = 1;
+
 bool CreateDisplayFromSettings() {
     return CreateDisplay(windowTitle, Settings.width, Settings.height, Settings.colorbit,
                          Settings.fullscreen);
@@ -32,8 +34,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*c
     if (LoadSettings() && ShowMessage(MessageKey::FullscreenQuestion) == IDNO) {
         Settings.fullscreen = 0;
     }
+    // A display or scene that cannot be made ends the program as a failure, after its messages.
     if (!CreateDisplayFromSettings()) {
-        return 0;
+        return failedExitCode;
     }
 
     MSG msg = {};
@@ -61,7 +64,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*c
             DestroyDisplay();
             Settings.fullscreen = Settings.fullscreen ? 0 : 1;
             if (!CreateDisplayFromSettings()) {
-                return 0;
+                return failedExitCode;
             }
         }
         if (quitRequested) {

@@ -18,7 +18,8 @@ set(LUMAVETH_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/lumaveth)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
-install(TARGETS lumaveth RUNTIME DESTINATION ${lumaveth_libexecdir})
+# The message boxes are shown by a helper program beside it, which dies with the program.
+install(TARGETS lumaveth lumaveth_message_box RUNTIME DESTINATION ${lumaveth_libexecdir})
 install(FILES ${CMAKE_SOURCE_DIR}/data/init.txt ${CMAKE_SOURCE_DIR}/data/Earth.JPG
   ${CMAKE_SOURCE_DIR}/data/SOURCES.md DESTINATION ${lumaveth_datadir})
 

@@ -2,6 +2,8 @@
 // presentation parameters and first render states, and the scene; their teardown; the projection.
 #include "display/display.h"
 
+#include <cstdint>
+#include <limits>
 #include <new>
 
 #include <d3dx8.h>
@@ -51,6 +53,16 @@ bool RegisterWindowClass() {
     return RegisterClassExA(&windowClass) != 0;
 }
 
+// Width and height from the settings may lie at the 32-bit limits, so the frame's sizes and
+// offsets are computed in 64 bits and held within the range of an int.
+int Saturated(std::int64_t value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+int Span(LONG from, LONG to) { return Saturated(std::int64_t{to} - from); }
+
 D3DFORMAT FullscreenFormat(int colorbit, D3DFORMAT desktopFormat) {
     switch (colorbit) {
         case 16:
@@ -80,8 +92,8 @@ bool CreateDisplay(const char* title, int width, int height, int colorbit, BYTE 
     RECT frame = {0, 0, width, height};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     mainWindow = CreateWindowExA(0, windowClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                 appInstance, nullptr);
+                                 Span(frame.left, frame.right), Span(frame.top, frame.bottom), nullptr,
+                                 nullptr, appInstance, nullptr);
     if (mainWindow == nullptr) return Fail(MessageKey::CreateWindowFailed);
 
     if (fullscreen) SetWindowLongA(mainWindow, GWL_STYLE, fullscreenStyle);
@@ -112,8 +124,8 @@ bool CreateDisplay(const char* title, int width, int height, int colorbit, BYTE 
     } else {
         RECT client = {};
         GetClientRect(mainWindow, &client);
-        parameters.BackBufferWidth = UINT(client.right - client.left);
-        parameters.BackBufferHeight = UINT(client.bottom - client.top);
+        parameters.BackBufferWidth = UINT(Span(client.left, client.right));
+        parameters.BackBufferHeight = UINT(Span(client.top, client.bottom));
         parameters.BackBufferFormat = desktop.Format;
     }
 
@@ -131,8 +143,9 @@ bool CreateDisplay(const char* title, int width, int height, int colorbit, BYTE 
     }
 
     if (!fullscreen) {
-        SetWindowPos(mainWindow, HWND_NOTOPMOST, frame.left + 20, frame.top + 30, frame.right - frame.left,
-                     frame.bottom - frame.top, SWP_SHOWWINDOW);
+        SetWindowPos(mainWindow, HWND_NOTOPMOST, Saturated(std::int64_t{frame.left} + 20),
+                     Saturated(std::int64_t{frame.top} + 30), Span(frame.left, frame.right),
+                     Span(frame.top, frame.bottom), SWP_SHOWWINDOW);
     }
 
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

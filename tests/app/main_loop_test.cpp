@@ -182,8 +182,8 @@ TEST_F(MainLoopTest, EscAndF4InOnePassRebuildThenEnd) {
     ExpectAllReleased();
 }
 
-// A rebuild that fails ends the program with 0 once its message has been shown.
-TEST_F(MainLoopTest, FailingRebuildReturnsZeroAfterItsMessage) {
+// A rebuild that fails ends the program as a failure (1) once its message has been shown.
+TEST_F(MainLoopTest, FailingRebuildReturnsOneAfterItsMessage) {
     WriteSettings("fullscreen=n\n");
     const int code = Run({{2,
                            [] {
@@ -191,7 +191,7 @@ TEST_F(MainLoopTest, FailingRebuildReturnsZeroAfterItsMessage) {
                                headless::PressKey(VK_F4);
                            }},
                           {20, Press(VK_ESCAPE)}});
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(headless::MessageBoxes()[0].text, "Couldn't create Direct3D device interface.");
     EXPECT_EQ(headless::MessageBoxes()[0].owner, nullptr);
@@ -219,7 +219,7 @@ TEST_F(MainLoopTest, RebuildFailureAfterCtrlLIsSlovak) {
                                headless::PressKey(VK_F4);
                            }},
                           {20, Press(VK_ESCAPE)}});
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(useEnglish, 0);
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(headless::MessageBoxes()[0].text, GetMessageEntry(MessageKey::CreateDeviceFailed).slovakText);
@@ -228,10 +228,10 @@ TEST_F(MainLoopTest, RebuildFailureAfterCtrlLIsSlovak) {
     ExpectAllReleased();
 }
 
-TEST_F(MainLoopTest, FailingStartReturnsZero) {
+TEST_F(MainLoopTest, FailingStartReturnsOne) {
     WriteSettings("fullscreen=n\n");
     fake::FailCall("Direct3DCreate8");
-    EXPECT_EQ(Run({{2, Press(VK_ESCAPE)}}), 0);
+    EXPECT_EQ(Run({{2, Press(VK_ESCAPE)}}), 1);
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(headless::MessageBoxes()[0].caption, "Error");
     EXPECT_EQ(fake::CountCalls("BeginScene"), 0);

@@ -1,5 +1,6 @@
 // The settings reader against file contents: splitting, the key table, number conversion with
 // saturation, the yes/no/maybe letters, zero replacement, and the file that is not there.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -195,6 +196,22 @@ TEST_F(SettingsTest, MissingFileAsksAndChangesNothing) {
     EXPECT_EQ(Settings.width, 0);
     EXPECT_EQ(Settings.height, 480);
     EXPECT_EQ(useEnglish, 0);
+}
+
+// Only a regular file is a settings file: a FIFO nobody writes to, a device that never ends and a
+// folder count as no file (the question is asked), and none of them holds the start.
+TEST_F(SettingsTest, NonRegularFilesCountAsMissingWithoutWaiting) {
+    const std::string fifo = directory + "/fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = directory + "/folder.txt";
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), folder}) {
+        SCOPED_TRACE(path);
+        ResetAppState();
+        Settings.width = 0;  // the zero replacement of a read file would change it
+        EXPECT_TRUE(LoadSettingsFrom(path.c_str()));
+        EXPECT_EQ(Settings.width, 0);
+    }
 }
 
 // LoadSettings reads data/init.txt relative to the working directory.

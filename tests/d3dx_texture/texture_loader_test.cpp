@@ -3,6 +3,10 @@
 #include <d3dx8.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/d3dx/texture_loader.h"
 #include "texture_test_support.h"
 
@@ -288,6 +292,22 @@ TEST_F(TextureLoader, BadFilesGiveNegativeResultsAndNoTexture) {
         EXPECT_EQ(fake::CountCalls("CreateTexture"), 0) << c.path;
         EXPECT_EQ(info.Width, 0xdeadbeefu) << c.path;
     }
+}
+
+// Only a regular file is a texture file: a FIFO nobody writes to, a device that never ends and a
+// folder are no file at all, and none of them holds the caller.
+TEST_F(TextureLoader, NonRegularFilesAreMissingWithoutWaiting) {
+    std::string folder = ::testing::TempDir() + "lumaveth_texture_kind_XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string fifo = folder + "/Earth.JPG";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), folder}) {
+        fake::ClearCalls();
+        IDirect3DTexture8* texture = kUntouched;
+        EXPECT_EQ(LoadAsTheScene(path, &texture), D3DERR_NOTFOUND) << path;
+        ExpectNothingLeft(texture);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TextureLoader, PicturesLargerThanTheDeviceTakesAreRefused) {

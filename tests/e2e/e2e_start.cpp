@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Nastavenie obrazovky (pocas behu pomocou F4)", "Escape", false}),
     [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ProgramStart, MissingTextureShowsBothMessagesInOrderAndExitsZero) {
+TEST_F(ProgramStart, MissingTextureShowsBothMessagesInOrderAndExitsOne) {
     ASSERT_TRUE(x.Open());
     dir = MakeWorkDir(windowed640, /*withTexture=*/false);
     ProgramRun program(dir);
@@ -93,7 +93,7 @@ TEST_F(ProgramStart, MissingTextureShowsBothMessagesInOrderAndExitsZero) {
     ASSERT_NE(second, 0u) << ReadFile(program.Output());
     x.Focus(second);
     HoldKey("Return");
-    EXPECT_EQ(program.WaitForExit(20), 0) << ReadFile(program.Output());
+    EXPECT_EQ(program.WaitForExit(20), 1) << ReadFile(program.Output());
 }
 
 TEST_F(ProgramStart, ClosingTheWindowExitsZero) {

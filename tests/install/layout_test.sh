@@ -9,6 +9,7 @@ id=org.lumaveth.Lumaveth
 
 expected="755 bin/lumaveth
 755 libexec/lumaveth/lumaveth
+755 libexec/lumaveth/lumaveth-message-box
 644 share/applications/$id.desktop
 644 share/doc/lumaveth/changelog.gz
 644 share/doc/lumaveth/copyright

@@ -176,10 +176,17 @@ TEST_F(SdlHostTest, TitleAndIconReachTheXWindow) {
     EXPECT_STREQ(name, "Lumaveth test title");
     XFree(name);
     SetWindowTextA(window, "Renamed");
-    XSync(display, False);
-    ASSERT_TRUE(XFetchName(display, XWindow(), &name));
-    EXPECT_STREQ(name, "Renamed");
-    XFree(name);
+    // SDL's connection and ours reach the server separately: on a loaded machine the new title may
+    // come a moment after our own round trip, so it is looked for a little while.
+    std::string renamed;
+    for (int attempt = 0; attempt < 100 && renamed != "Renamed"; ++attempt) {
+        XSync(display, False);
+        ASSERT_TRUE(XFetchName(display, XWindow(), &name));
+        renamed = name;
+        XFree(name);
+        if (renamed != "Renamed") std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(renamed, "Renamed");
 
     Atom iconAtom = XInternAtom(display, "_NET_WM_ICON", False);
     Atom type;

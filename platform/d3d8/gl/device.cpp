@@ -25,12 +25,19 @@ namespace {
 GlDevice* currentDevice = nullptr;
 
 constexpr GLsizeiptr firstStreamingCapacity = 64 * 1024;
+constexpr UINT largestBackBufferSide = 32768;
 
 }  // namespace
 
 HRESULT GlDevice::Create(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters,
                          IDirect3DDevice8** result) {
     if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0) return D3DERR_INVALIDCALL;
+    // No adapter holds a side beyond 32768 pixels; larger sizes (a negative size from the program's
+    // settings arrives here as a huge UINT) are refused before the display is touched.
+    if (parameters.BackBufferWidth > largestBackBufferSide ||
+        parameters.BackBufferHeight > largestBackBufferSide) {
+        return D3DERR_NOTAVAILABLE;
+    }
     if (parameters.BackBufferCount > 3) return D3DERR_INVALIDCALL;
     if (parameters.SwapEffect < D3DSWAPEFFECT_DISCARD || parameters.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC) {
         return D3DERR_INVALIDCALL;

@@ -18,8 +18,9 @@ namespace d3d8gl {
 
 GlDirect3D8::GlDirect3D8() {
     // SDL counts its video users; without a display the object still exists and reports the
-    // missing display through GetAdapterDisplayMode.
-    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // missing display through GetAdapterDisplayMode. The stand-in starts SDL first, so that its
+    // choice of driver and its signal handling hold from the first SDL call on.
+    videoStarted = win32::StartSdlVideo() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 GlDirect3D8::~GlDirect3D8() {

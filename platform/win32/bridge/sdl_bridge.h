@@ -1,13 +1,21 @@
 // The bridge between the SDL2 host of the Win32 stand-in and the OpenGL device: all the device may
 // know of the host. The SDL window behind an HWND, the OpenGL attributes of the host's windows, the
 // placement of a fullscreen window where no window manager does it, and the desktop (the root
-// window of the X display) for a windowed GetFrontBuffer. The SDL host implements it.
+// window of the X display) for a windowed GetFrontBuffer; and the start of SDL's video. The SDL
+// host implements it.
 #ifndef LUMAVETH_PLATFORM_WIN32_BRIDGE_SDL_BRIDGE_H
 #define LUMAVETH_PLATFORM_WIN32_BRIDGE_SDL_BRIDGE_H
 
 #include <windows.h>
 
 struct SDL_Window;
+
+namespace win32 {
+// Starts SDL's video as the host does, once: its own driver choice (never the offscreen driver
+// unless asked for), and the program's handlers of SIGTERM, SIGINT and SIGHUP in place of SDL's.
+// False when it cannot start (no display); the reason is on standard error.
+bool StartSdlVideo();
+}  // namespace win32
 
 // The SDL window behind window, or null (headless host, no display, unknown handle). Every SDL
 // window of the stand-in is created with SDL_WINDOW_OPENGL.

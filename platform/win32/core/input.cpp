@@ -3,6 +3,7 @@
 
 #include "platform/win32/core/message_queue.h"
 #include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_limits.h"
 #include "platform/win32/core/window_state.h"
 
 namespace win32::input {
@@ -292,8 +293,9 @@ void Resized(HWND handle, int clientWidth, int clientHeight) {
         return;
     }
     RECT frame = FrameOf(window->style, false);
-    window->rect.right = window->rect.left + clientWidth + (frame.right - frame.left);
-    window->rect.bottom = window->rect.top + clientHeight + (frame.bottom - frame.top);
+    window->rect.right = SaturatedAdd(window->rect.left, SaturatedAdd(clientWidth, frame.right - frame.left));
+    window->rect.bottom =
+        SaturatedAdd(window->rect.top, SaturatedAdd(clientHeight, frame.bottom - frame.top));
     SendPositionChanged(handle, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

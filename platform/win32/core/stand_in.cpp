@@ -6,6 +6,7 @@
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/message_queue.h"
+#include "platform/win32/core/window_limits.h"
 
 namespace win32 {
 
@@ -83,7 +84,8 @@ int ClientWidth(const Window& window) {
         return 0;
     }
     RECT frame = FrameOf(window.style, false);
-    LONG width = (window.rect.right - window.rect.left) - (frame.right - frame.left);
+    LONG width =
+        SaturatedAdd(SaturatedSpan(window.rect.left, window.rect.right), -(frame.right - frame.left));
     return width > 0 ? width : 0;
 }
 
@@ -92,13 +94,14 @@ int ClientHeight(const Window& window) {
         return 0;
     }
     RECT frame = FrameOf(window.style, false);
-    LONG height = (window.rect.bottom - window.rect.top) - (frame.bottom - frame.top);
+    LONG height =
+        SaturatedAdd(SaturatedSpan(window.rect.top, window.rect.bottom), -(frame.bottom - frame.top));
     return height > 0 ? height : 0;
 }
 
 POINT ClientOrigin(const Window& window) {
     RECT frame = FrameOf(window.style, false);
-    return POINT{window.rect.left - frame.left, window.rect.top - frame.top};
+    return POINT{SaturatedAdd(window.rect.left, -frame.left), SaturatedAdd(window.rect.top, -frame.top)};
 }
 
 LRESULT Send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_limits.h"
 #include "platform/win32/core/window_show.h"
 #include "platform/win32/core/window_state.h"
 
@@ -68,10 +69,11 @@ BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
         return FALSE;
     }
     RECT frame = win32::FrameOf(style, menu != FALSE);
-    rect->left += frame.left;
-    rect->top += frame.top;
-    rect->right += frame.right;
-    rect->bottom += frame.bottom;
+    // Sizes from a settings file may sit at the 32-bit limits: the frame is added with saturation.
+    rect->left = win32::SaturatedAdd(rect->left, frame.left);
+    rect->top = win32::SaturatedAdd(rect->top, frame.top);
+    rect->right = win32::SaturatedAdd(rect->right, frame.right);
+    rect->bottom = win32::SaturatedAdd(rect->bottom, frame.bottom);
     return TRUE;
 }
 
@@ -126,17 +128,18 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int cx
     }
     RECT before = window->rect;
     if (!(flags & SWP_NOMOVE)) {
-        LONG width = window->rect.right - window->rect.left;
-        LONG height = window->rect.bottom - window->rect.top;
-        window->rect = RECT{x, y, x + width, y + height};
+        LONG width = SaturatedSpan(window->rect.left, window->rect.right);
+        LONG height = SaturatedSpan(window->rect.top, window->rect.bottom);
+        window->rect = RECT{x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)};
     }
     if (!(flags & SWP_NOSIZE)) {
-        window->rect.right = window->rect.left + (cx > 0 ? cx : 0);
-        window->rect.bottom = window->rect.top + (cy > 0 ? cy : 0);
+        window->rect.right = SaturatedAdd(window->rect.left, cx > 0 ? cx : 0);
+        window->rect.bottom = SaturatedAdd(window->rect.top, cy > 0 ? cy : 0);
     }
     bool moved = before.left != window->rect.left || before.top != window->rect.top;
-    bool sized = (before.right - before.left) != (window->rect.right - window->rect.left) ||
-                 (before.bottom - before.top) != (window->rect.bottom - window->rect.top);
+    bool sized =
+        SaturatedSpan(before.left, before.right) != SaturatedSpan(window->rect.left, window->rect.right) ||
+        SaturatedSpan(before.top, before.bottom) != SaturatedSpan(window->rect.top, window->rect.bottom);
     const Host& host = CurrentHost();
     if (moved || sized) {
         host.ApplyRect(*window);

@@ -2,6 +2,7 @@
 #include "platform/win32/core/window_state.h"
 
 #include "platform/win32/core/input.h"
+#include "platform/win32/core/window_limits.h"
 
 namespace win32 {
 
@@ -96,8 +97,8 @@ void SendPositionChanged(HWND handle, UINT flags) {
     position.hwnd = handle;
     position.x = window->rect.left;
     position.y = window->rect.top;
-    position.cx = window->rect.right - window->rect.left;
-    position.cy = window->rect.bottom - window->rect.top;
+    position.cx = SaturatedSpan(window->rect.left, window->rect.right);
+    position.cy = SaturatedSpan(window->rect.top, window->rect.bottom);
     position.flags = flags;
     Send(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
 }

@@ -10,6 +10,7 @@
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/message_queue.h"
 #include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_limits.h"
 #include "platform/win32/core/window_show.h"
 #include "platform/win32/core/window_state.h"
 
@@ -106,7 +107,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->title = windowName != nullptr ? windowName : "";
     window->style = style;
     window->exStyle = exStyle;
-    window->rect = RECT{x, y, x + width, y + height};
+    window->rect = RECT{x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)};
     if (!CurrentHost().CreateWindow(*window)) {
         SetLastError(errorInvalidParameter);
         return nullptr;

@@ -8,6 +8,10 @@
 // [X] keys, mouse buttons, the wheel, focus, minimise / restore, size, position, close
 // [X] the window's icon: the class's small icon (else its icon), from its 32x32 or 16x16 image
 // [X] size and position changes of a window the device holds fullscreen are not the program's
+// [X] no window larger than Win32's largest tracking size (the screen plus a sizing border each side)
+// [X] SIGTERM / SIGINT / SIGHUP: WM_CLOSE to every window, as its close button gives it
+// [X] an empty queue with nothing shown (minimised, unmapped) waits for the next event, 5 ms at most
+// [X] message boxes shown by a helper in a child process that dies with the program
 // [ ] no mouse-move messages (the program reads none); the cursor position is kept for MSG.pt
 #include <SDL.h>
 
@@ -16,11 +20,13 @@
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/icons.h"
 #include "platform/win32/core/input.h"
-#include "platform/win32/core/message_box_style.h"
 #include "platform/win32/sdl/sdl_keys.h"
+#include "platform/win32/sdl/sdl_message_box.h"
+#include "platform/win32/sdl/sdl_termination.h"
 #include "platform/win32/sdl/sdl_video.h"
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/core/stand_in.h"
+#include "platform/win32/core/window_limits.h"
 
 namespace win32 {
 
@@ -30,7 +36,15 @@ SDL_Window* SdlOf(const Window& window) { return static_cast<SDL_Window*>(window
 
 bool HasFrame(DWORD style) { return (style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0; }
 
-int AtLeastOne(int value) { return value > 0 ? value : 1; }
+// The client size SDL is given: Win32's largest window at most, which the X server can also hold.
+WindowSize ShownClientSize(const Window& window) {
+    SDL_Rect screen = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) {
+        // No screen size to go by: the largest window an X server can hold.
+        screen.w = screen.h = 32767 - 64;
+    }
+    return HostClientSize(window, screen.w, screen.h);
+}
 
 void ApplyIcon(Window& window) {
     SDL_Window* sdl = SdlOf(window);
@@ -65,9 +79,9 @@ bool CreateHostWindow(Window& window) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
     POINT origin = ClientOrigin(window);
+    const WindowSize size = ShownClientSize(window);
     SDL_Window* sdl =
-        SDL_CreateWindow(window.title.c_str(), origin.x, origin.y, AtLeastOne(ClientWidth(window)),
-                         AtLeastOne(ClientHeight(window)), flags);
+        SDL_CreateWindow(window.title.c_str(), origin.x, origin.y, size.width, size.height, flags);
     if (sdl == nullptr) {
         std::fprintf(stderr, "lumaveth: SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
@@ -91,7 +105,8 @@ void ApplyRect(Window& window) {
     }
     POINT origin = ClientOrigin(window);
     SDL_SetWindowPosition(sdl, origin.x, origin.y);
-    SDL_SetWindowSize(sdl, AtLeastOne(ClientWidth(window)), AtLeastOne(ClientHeight(window)));
+    const WindowSize size = ShownClientSize(window);
+    SDL_SetWindowSize(sdl, size.width, size.height);
 }
 
 void ApplyStyle(Window& window) {
@@ -222,6 +237,7 @@ void TrackCursor(HWND handle, int clientX, int clientY) {
 }
 
 void PumpEvents() {
+    DeliverTermination();
     if (!SdlVideoStarted()) {
         return;
     }
@@ -261,53 +277,10 @@ void PumpEvents() {
     }
 }
 
-void Idle() {}
+void Idle() { WaitWhileNothingShows(); }
 
 int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
-    BoxButtons buttons = ButtonsOf(type);
-    int defaultId = buttons.buttons[buttons.defaultIndex].id;
-    if (StartSdlVideo()) {
-        SDL_MessageBoxButtonData data[3] = {};
-        for (int i = 0; i < buttons.count; ++i) {
-            data[i].buttonid = buttons.buttons[i].id;
-            data[i].text = buttons.buttons[i].text;
-            if (i == buttons.defaultIndex) {
-                data[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            }
-            if (buttons.buttons[i].id == buttons.escapeId) {
-                data[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            }
-        }
-        SDL_MessageBoxData box = {};
-        switch (IconOf(type)) {
-            case BoxIcon::Error:
-                box.flags = SDL_MESSAGEBOX_ERROR;
-                break;
-            case BoxIcon::Warning:
-                box.flags = SDL_MESSAGEBOX_WARNING;
-                break;
-            default:
-                box.flags = SDL_MESSAGEBOX_INFORMATION;
-                break;
-        }
-        box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        box.window = SdlWindowFromHwnd(owner);
-        box.title = caption;
-        box.message = text;
-        box.numbuttons = buttons.count;
-        box.buttons = data;
-        int chosen = -1;
-        if (SDL_ShowMessageBox(&box, &chosen) == 0) {
-            if (chosen >= 0) {
-                return chosen;
-            }
-            // Closed by the window manager: the escape answer, as Win32's close button gives.
-            return buttons.escapeId != 0 ? buttons.escapeId : defaultId;
-        }
-    }
-    // No display to show it on: the text goes to standard error and the default button answers.
-    std::fprintf(stderr, "%s\n%s\n", caption, text);
-    return defaultId;
+    return ShowSdlMessageBox(owner, text, caption, type);
 }
 
 void ShowHostCursor(bool shown) {

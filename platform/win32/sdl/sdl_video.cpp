@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/win32/core/cursor.h"
+#include "platform/win32/sdl/sdl_video_driver.h"
+#include "platform/win32/sdl/termination.h"
 
 namespace win32 {
 
@@ -18,14 +20,17 @@ VideoState videoState = VideoState::NotTried;
 
 bool StartSdlVideo() {
     if (videoState == VideoState::NotTried) {
-        // Ctrl+C in the terminal ends the program as it would any other; SDL would turn it into
-        // SDL_QUIT, which no Win32 program hears of.
+        // SDL would turn SIGTERM and Ctrl+C into SDL_QUIT, which no Win32 program hears of; the
+        // stand-in's own handlers make them a close request instead.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        termination::Watch();
+        ChooseSdlVideoDriver();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
             videoState = VideoState::Running;
             SDL_ShowCursor(CursorCount() >= 0 ? SDL_ENABLE : SDL_DISABLE);
         } else {
             videoState = VideoState::Unavailable;
+            ReportNoDisplay();
         }
     }
     return videoState == VideoState::Running;

@@ -2,10 +2,11 @@
 #ifndef LUMAVETH_PLATFORM_WIN32_SDL_VIDEO_H
 #define LUMAVETH_PLATFORM_WIN32_SDL_VIDEO_H
 
+#include "platform/win32/bridge/sdl_bridge.h"
+
 namespace win32 {
 
-// True when SDL video runs (started now or before); false when it cannot start (no display).
-bool StartSdlVideo();
+// True when SDL video runs (started by StartSdlVideo of the bridge).
 bool SdlVideoStarted();
 
 }  // namespace win32

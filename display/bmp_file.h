@@ -1,0 +1,33 @@
+// 24-bit BMP files of screenshots: the conversion into BMP rows, the file layout, the next free
+// name screen000.bmp .. screen998.bmp and the writing of a file that is whole or absent. Nothing
+// here talks to the device (the capture is Scene::SaveScreenshot, screenshot.cpp).
+#ifndef LUMAVETH_DISPLAY_BMP_FILE_H
+#define LUMAVETH_DISPLAY_BMP_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t bmpHeaderSize = 54;  // 14-byte file header + 40-byte info header
+
+// 3 * width rounded up to a multiple of 4.
+std::size_t BmpRowSize(int width);
+std::size_t BmpImageSize(int width, int height);
+
+// The two headers for a width x height picture.
+void WriteBmpHeaders(std::uint8_t headers[bmpHeaderSize], int width, int height);
+
+// A8R8G8B8 rows, top-down, pitch bytes apart -> bottom-up BGR rows padded with zeros.
+void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int height, std::uint8_t* image);
+
+// The first of screen000.bmp .. screen998.bmp in the working directory that has no entry of any
+// kind (a file, a folder, a link, even a dangling one is taken); screen998.bmp when all exist.
+// name holds at least 14 bytes.
+void FindScreenshotName(char* name);
+
+// Writes headers and image under a temporary name in name's folder (created new, never through a
+// link), and renames it to name only once every byte is written and the file is closed: name is
+// then the whole picture, or left as it was. An existing file of that name is replaced. False,
+// and nothing left behind, when any step fails (a read-only folder, a full disk...).
+bool WriteBmpFile(const char* name, int width, int height, const std::uint8_t* image);
+
+#endif

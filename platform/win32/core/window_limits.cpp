@@ -1,0 +1,39 @@
+// Saturating rectangle arithmetic and the largest window Win32 shows.
+#include "platform/win32/core/window_limits.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace win32 {
+
+namespace {
+
+LONG Clamp(std::int64_t value) {
+    return static_cast<LONG>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
+}  // namespace
+
+LONG SaturatedAdd(LONG a, LONG b) { return Clamp(std::int64_t{a} + b); }
+
+LONG SaturatedSpan(LONG from, LONG to) { return Clamp(std::int64_t{to} - from); }
+
+WindowSize LargestTrackingSize(int screenWidth, int screenHeight) {
+    RECT sizing = FrameOf(WS_THICKFRAME, false);
+    return WindowSize{SaturatedAdd(std::max(screenWidth, 0), sizing.right - sizing.left),
+                      SaturatedAdd(std::max(screenHeight, 0), sizing.bottom - sizing.top)};
+}
+
+WindowSize HostClientSize(const Window& window, int screenWidth, int screenHeight) {
+    const WindowSize largest = LargestTrackingSize(screenWidth, screenHeight);
+    const RECT frame = FrameOf(window.style, false);
+    const std::int64_t widest = std::int64_t{largest.width} - (frame.right - frame.left);
+    const std::int64_t tallest = std::int64_t{largest.height} - (frame.bottom - frame.top);
+    const std::int64_t width = std::min<std::int64_t>(ClientWidth(window), widest);
+    const std::int64_t height = std::min<std::int64_t>(ClientHeight(window), tallest);
+    return WindowSize{static_cast<int>(std::max<std::int64_t>(width, 1)),
+                      static_cast<int>(std::max<std::int64_t>(height, 1))};
+}
+
+}  // namespace win32

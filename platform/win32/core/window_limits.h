@@ -1,0 +1,34 @@
+// Win32's largest window and overflow-safe rectangle arithmetic for the settings' sizes, which
+// reach the window calls unchecked (up to the 32-bit limits).
+#ifndef LUMAVETH_PLATFORM_WIN32_WINDOW_LIMITS_H
+#define LUMAVETH_PLATFORM_WIN32_WINDOW_LIMITS_H
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/win32/core/stand_in.h"
+
+namespace win32 {
+
+// a + b, held at the limits of LONG instead of overflowing.
+LONG SaturatedAdd(LONG a, LONG b);
+// The outer size of a rectangle, held at the limits of LONG.
+LONG SaturatedSpan(LONG from, LONG to);
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// SM_CXMAXTRACK / SM_CYMAXTRACK: the screen plus a sizing border on each side. Win32 keeps a
+// window that has a frame at most this large however large the program asks for it.
+WindowSize LargestTrackingSize(int screenWidth, int screenHeight);
+
+// The client size a host shows for the window: its own, limited to the largest tracking size less
+// the window's frame, and at least 1 x 1 (no host makes an empty window).
+WindowSize HostClientSize(const Window& window, int screenWidth, int screenHeight);
+
+}  // namespace win32
+
+#endif

@@ -1,0 +1,56 @@
+// lumaveth-message-box: shows one SDL message box and prints the id of the button picked.
+//
+// The program starts it for every box, as a child in a process group of its own that dies with
+// the program (PR_SET_PDEATHSIG): SDL's X11 box may fork a process of its own to show the dialog,
+// and neither may outlive the program, not even when the program is killed outright.
+//
+// Arguments: FLAGS CAPTION TEXT, then ID BUTTONFLAGS LABEL for each button (at most three).
+// Exit code 0 with the id (or -1 for a box closed without a button) on standard output; 2 for bad
+// arguments; 3 when no box could be shown.
+#include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "platform/win32/sdl/sdl_message_box_request.h"
+
+namespace {
+
+// The program is gone (or asks the box away): the whole group goes, SDL's dialog process included.
+void EndGroup(int) { kill(0, SIGKILL); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    struct sigaction action = {};
+    action.sa_handler = EndGroup;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        sigaction(signalNumber, &action, nullptr);
+    }
+    if (argc < 4 || (argc - 4) % 3 != 0 || (argc - 4) / 3 > 3) {
+        return 2;
+    }
+    win32::SdlBoxRequest request;
+    request.flags = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
+    request.caption = argv[2];
+    request.text = argv[3];
+    for (int i = 4; i + 2 < argc; i += 3) {
+        win32::SdlBoxButton& button = request.buttons[request.count++];
+        button.id = std::atoi(argv[i]);
+        button.flags = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        button.text = argv[i + 2];
+    }
+    int chosen = -1;
+    if (!win32::ShowSdlBoxHere(request, &chosen)) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        _exit(3);
+    }
+    std::printf("%d\n", chosen);
+    std::fflush(stdout);
+    // No exit handlers: whatever SDL's X11 box left behind is the system's to take back.
+    _exit(0);
+}
