@@ -16,6 +16,12 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// GCC pairs the inlined free() below with the operator new it sees at the call site and warns,
+// though both sides of every pair here are this file's own malloc/free replacements.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     if (counting) ++allocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
