@@ -21,10 +21,12 @@
 #include "platform/d3dx/font_glyphs.h"
 #include "platform/d3dx/font_layout.h"
 
+namespace d3dx {
+
 namespace {
 
-constexpr int kBatchGlyphs = 256;  // quads per DrawPrimitiveUP; longer texts are drawn in batches
-constexpr GUID kIidIUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr int batchGlyphs = 256;  // quads per DrawPrimitiveUP; longer texts are drawn in batches
+constexpr GUID iidIUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 bool SameGuid(const GUID& a, const GUID& b) {
     return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
@@ -88,9 +90,9 @@ public:
         device->AddRef();
     }
 
-    HRESULT Create() {
+    HRESULT Create(HFONT font) {
         std::vector<unsigned char> coverage;
-        HRESULT result = BuildFontGlyphs(logFont, &glyphs, &coverage);
+        HRESULT result = BuildFontGlyphs(logFont, &glyphs, &coverage, font);
         if (FAILED(result)) {
             return result;
         }
@@ -110,7 +112,7 @@ public:
         if (object == nullptr) {
             return E_POINTER;
         }
-        if (SameGuid(riid, kIidIUnknown)) {
+        if (SameGuid(riid, iidIUnknown)) {
             AddRef();
             *object = static_cast<IUnknown*>(this);
             return S_OK;
@@ -196,7 +198,7 @@ public:
     }
 
 private:
-    ~Font() override {
+    ~Font() {
         if (begun) {
             End();
         }
@@ -227,7 +229,7 @@ private:
             used += GlyphQuad(glyphs, code, penX, static_cast<int>(lineTop) + glyphs.ascent, clip, color,
                               &vertices[used]);
             penX += glyphs.glyphs[code].advance;
-            if (used == kBatchGlyphs * kFontQuadVertices) {
+            if (used == batchGlyphs * fontQuadVertices) {
                 Flush(used);
                 used = 0;
             }
@@ -249,10 +251,12 @@ private:
     FontGlyphs glyphs;
     FontDeviceState state;
     bool begun = false;
-    FontVertex vertices[kBatchGlyphs * kFontQuadVertices];
+    FontVertex vertices[batchGlyphs * fontQuadVertices];
 };
 
 }  // namespace
+
+}  // namespace d3dx
 
 HRESULT WINAPI D3DXCreateFont(IDirect3DDevice8* device, HFONT font, ID3DXFont** result) {
     if (result != nullptr) {
@@ -265,11 +269,11 @@ HRESULT WINAPI D3DXCreateFont(IDirect3DDevice8* device, HFONT font, ID3DXFont** 
     if (GetObjectA(font, sizeof(logFont), &logFont) != static_cast<int>(sizeof(logFont))) {
         return D3DERR_INVALIDCALL;
     }
-    Font* created = new (std::nothrow) Font(device, logFont);
+    d3dx::Font* created = new (std::nothrow) d3dx::Font(device, logFont);
     if (created == nullptr) {
         return E_OUTOFMEMORY;
     }
-    HRESULT hr = created->Create();
+    HRESULT hr = created->Create(font);
     if (FAILED(hr)) {
         created->Release();
         return hr;

@@ -12,13 +12,15 @@
 
 #include <d3d8.h>
 
+namespace d3dx {
+
 // Position already in pixels (x, y, z, 1/w), colour, texture coordinates: 28 bytes.
-constexpr DWORD kFontVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr DWORD fontVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 class FontDeviceState {
 public:
-    static constexpr int kRenderStateCount = 9;
-    static constexpr int kStageStateCount = 12;
+    static constexpr int renderStateCount = 9;
+    static constexpr int stageStateCount = 12;
 
     FontDeviceState() = default;
     FontDeviceState(const FontDeviceState&) = delete;
@@ -32,13 +34,15 @@ private:
         DWORD value = 0;
         bool changed = false;
     };
-    Saved renderStates[kRenderStateCount];
-    Saved stageStates[kStageStateCount];
+    Saved renderStates[renderStateCount];
+    Saved stageStates[stageStateCount];
     Saved vertexShader;
     IDirect3DBaseTexture8* texture = nullptr;  // references the Get calls handed out
     bool textureChanged = false;
     IDirect3DVertexBuffer8* streamData = nullptr;
     UINT streamStride = 0;
 };
+
+}  // namespace d3dx
 
 #endif

@@ -38,13 +38,6 @@ typedef struct _D3DXIMAGE_INFO {
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 } D3DXIMAGE_INFO;
 
-typedef struct tagPALETTEENTRY {
-    BYTE peRed;
-    BYTE peGreen;
-    BYTE peBlue;
-    BYTE peFlags;
-} PALETTEENTRY;
-
 struct ID3DXFont : IUnknown {
     STDMETHOD(GetDevice)(IDirect3DDevice8** device) PURE;
     STDMETHOD(GetLogFont)(LOGFONTA* logFont) PURE;

@@ -156,6 +156,13 @@ typedef struct tagLOGFONTA {
     CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *LPLOGFONTA;
 
+typedef struct tagPALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+} PALETTEENTRY;
+
 // ---- window messages ----------------------------------------------------------------------------
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001

@@ -10,6 +10,10 @@
 
 namespace {
 
+using d3dx::BuildFontGlyphs;
+using d3dx::FontGlyph;
+using d3dx::FontGlyphs;
+
 LOGFONTA Description(LONG height, LONG weight, bool italic, const char* face) {
     LOGFONTA logFont = {};
     logFont.lfHeight = height;
