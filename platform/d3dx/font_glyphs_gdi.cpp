@@ -46,10 +46,11 @@ public:
             return false;
         }
         char face[LF_FACESIZE] = {};
-        int length = GetTextFaceA(dc, LF_FACESIZE, face);
+        if (GetTextFaceA(dc, LF_FACESIZE, face) <= 0) face[0] = 0;
+        face[LF_FACESIZE - 1] = 0;
         metrics->cellHeight = text.tmHeight;
         metrics->ascent = text.tmAscent;
-        metrics->family.assign(face, length > 0 ? static_cast<size_t>(length) - 1 : 0);
+        metrics->family = face;
         metrics->style = StyleName(text);
         return true;
     }
