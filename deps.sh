@@ -15,6 +15,9 @@ packages=(
   fonts-liberation2 fontconfig xfonts-base
   # the virtual display and the tools that drive and read it
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
+  # the Windows build (MinGW-w64, posix threads) and its tests under Wine; fonts-wine has the
+  # Marlett font of Wine's caption buttons
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 fonts-wine zip unzip
 )
 
 missing=()

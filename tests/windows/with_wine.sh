@@ -57,3 +57,5 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 wine net start rpcss </dev/null >/dev/null 2>&1
 echo "Wine prefix ready in $(( ($(date +%s%N) - started) / 1000000 )) ms"
 "$@"
+status=$?
+exit $status
