@@ -12,7 +12,11 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/include/d3dx8.h ${lumavethD3dxInclud
 add_library(lumaveth_headers INTERFACE)
 target_include_directories(lumaveth_headers INTERFACE ${lumavethD3dxInclude} ${CMAKE_SOURCE_DIR})
 
-# d3d8.dll's import library, made from its definition file.
+# d3d8.dll's import library, made from its definition file (the toolchain file names the cross
+# dlltool; a native MinGW-w64 has its own on the path).
+if(NOT LUMAVETH_DLLTOOL)
+  find_program(LUMAVETH_DLLTOOL NAMES dlltool x86_64-w64-mingw32-dlltool REQUIRED)
+endif()
 set(d3d8ImportLib ${CMAKE_BINARY_DIR}/libd3d8.a)
 add_custom_command(OUTPUT ${d3d8ImportLib}
   COMMAND ${LUMAVETH_DLLTOOL} -d ${CMAKE_SOURCE_DIR}/cmake/d3d8.def -l ${d3d8ImportLib}
