@@ -36,7 +36,7 @@ target_link_libraries(lumaveth_d3dx PUBLIC lumaveth_headers lumaveth_d3d8 gdi32 
 
 # The program; app/main.cpp (the Linux process entry) is left out, the C runtime calls WinMain.
 add_library(lumaveth_program STATIC)
-target_link_libraries(lumaveth_program PUBLIC lumaveth_headers)
+target_link_libraries(lumaveth_program PUBLIC lumaveth_headers lumaveth_d3dx lumaveth_d3d8 winmm gdi32 user32)
 add_subdirectory(app)
 add_subdirectory(display)
 

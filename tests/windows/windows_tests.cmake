@@ -40,10 +40,19 @@ lumaveth_windows_test(win_d3dx_texture_parts
 lumaveth_windows_test(win_d3dx_font_glyphs SOURCES ${testsDir}/d3dx_font/font_glyphs_test.cpp LIBS lumaveth_d3dx
   DEFINITIONS LUMAVETH_FONT_GDI)
 
-# The program's parts that touch no host: the frame-rate text and the sphere's mesh.
+# mkdtemp for the tests that make temporary folders.
+add_library(lumaveth_posix_shims STATIC ${testsDir}/windows/posix_shims.cpp)
+target_compile_options(lumaveth_posix_shims INTERFACE -include ${testsDir}/windows/posix_shims.h)
+
+# The program's parts that touch no host: the frame-rate text, the sphere's mesh, the BMP layout
+# and the screenshot files (real Windows file semantics), the settings reader.
 lumaveth_test_source(fpsTextTest display/fps_text_test.cpp display_parts/fps_text_test.cpp)
 lumaveth_test_source(sphereTest display/sphere_test.cpp display_parts/sphere_test.cpp)
-lumaveth_windows_test(win_display_parts SOURCES ${fpsTextTest} ${sphereTest} LIBS lumaveth_program)
+lumaveth_test_source(bmpTest display/bmp_test.cpp display_parts/bmp_test.cpp)
+lumaveth_windows_test(win_display_parts SOURCES ${fpsTextTest} ${sphereTest} ${bmpTest}
+  LIBS lumaveth_program lumaveth_posix_shims)
+lumaveth_windows_test(win_app_settings SOURCES ${testsDir}/app/settings_test.cpp ${testsDir}/windows/app_state_windows.cpp
+  LIBS lumaveth_program lumaveth_posix_shims)
 
 # The executable imports only system DLLs, and the zip holds it and data/.
 add_test(NAME win_package
