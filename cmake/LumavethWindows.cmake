@@ -32,11 +32,12 @@ add_dependencies(lumaveth_d3d8 lumaveth_d3d8_import_lib)
 file(GLOB d3dxSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/d3dx/*.cpp)
 list(FILTER d3dxSources EXCLUDE REGEX "_(freetype|fontconfig|libjpeg)\\.cpp$")
 add_library(lumaveth_d3dx STATIC ${d3dxSources})
-target_link_libraries(lumaveth_d3dx PUBLIC lumaveth_headers lumaveth_d3d8 gdi32 ole32 uuid)
+target_link_libraries(lumaveth_d3dx PUBLIC lumaveth_headers gdi32 ole32 uuid)
 
 # The program; app/main.cpp (the Linux process entry) is left out, the C runtime calls WinMain.
 add_library(lumaveth_program STATIC)
-target_link_libraries(lumaveth_program PUBLIC lumaveth_headers lumaveth_d3dx lumaveth_d3d8 winmm gdi32 user32)
+# Direct3DCreate8 is left to whoever links the program: d3d8.dll, or the recording device in tests.
+target_link_libraries(lumaveth_program PUBLIC lumaveth_headers lumaveth_d3dx winmm gdi32 user32)
 add_subdirectory(app)
 add_subdirectory(display)
 

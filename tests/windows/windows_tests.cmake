@@ -50,9 +50,9 @@ lumaveth_test_source(fpsTextTest display/fps_text_test.cpp display_parts/fps_tex
 lumaveth_test_source(sphereTest display/sphere_test.cpp display_parts/sphere_test.cpp)
 lumaveth_test_source(bmpTest display/bmp_test.cpp display_parts/bmp_test.cpp)
 lumaveth_windows_test(win_display_parts SOURCES ${fpsTextTest} ${sphereTest} ${bmpTest}
-  LIBS lumaveth_program lumaveth_posix_shims)
+  LIBS lumaveth_program lumaveth_d3d8 lumaveth_posix_shims)
 lumaveth_windows_test(win_app_settings SOURCES ${testsDir}/app/settings_test.cpp ${testsDir}/windows/app_state_windows.cpp
-  LIBS lumaveth_program lumaveth_posix_shims)
+  LIBS lumaveth_program lumaveth_d3d8 lumaveth_posix_shims)
 
 # The executable imports only system DLLs, and the zip holds it and data/.
 add_test(NAME win_package
