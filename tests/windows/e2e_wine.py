@@ -74,7 +74,9 @@ class Program:
         out = self.wait_for("window of class DX titled Lumaveth", "window", "DX", "Lumaveth")
         if out is None:
             return None
-        x, y, w, h = (int(v) for v in out.split()[1:5])
+        fields = dict((line.split()[0], line.split()[1:]) for line in out.split("\n") if line)
+        self.icon_resource = fields.get("icon_resource") == ["1"]
+        x, y, w, h = (int(v) for v in fields["client"])
         return x, y, w, h
 
     def dialog_texts(self, title):
@@ -131,6 +133,7 @@ def case_window_sizes(exe, probe, data_dir):
             client = program.wait_for_client()
             if check(client is not None, f"{width} x {height}: the window appears"):
                 check(client[2:] == (width, height), f"client area {client[2:]} is {width} x {height}")
+                check(program.icon_resource, "lumaveth.exe holds its icon as resource 101")
                 time.sleep(0.5)
                 program.quit_with_escape()
         finally:
