@@ -61,7 +61,16 @@ run_one() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep "$seconds"
   hold Escape
-  wait "$pid" || echo "the $kind run ended with exit code $?" >&2
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the $kind run did not end on Esc (a message box?); its figures are not counted" >&2
+    kill "$pid" 2>/dev/null || true
+    rm -f "$dir/hud/fps"
+  fi
+  wait "$pid" 2>/dev/null || true
 }
 
 for i in $(seq "$pairs"); do
@@ -84,7 +93,10 @@ wine = [rate(f"{work}/wine{i}/hud/fps") for i in range(1, pairs + 1)]
 for i, (a, b) in enumerate(zip(ours, wine), 1):
     print(f"pair {i}: stand-in {a:7.1f} fps   Wine {b:7.1f} fps   ratio {a / b if b else float('inf'):.2f}")
 mo, mw = statistics.median(ours), statistics.median(wine)
-ratio = mo / mw if mw else float("inf")
+if mo == 0 or mw == 0:
+    print("median: no figure for one of the builds (a run that did not draw); no comparison")
+    sys.exit(1)
+ratio = mo / mw
 print(f"median: stand-in {mo:.1f} fps, Wine's Direct3D 8 {mw:.1f} fps, ratio {ratio:.2f} "
       f"(goal >= 1.5: {'met' if ratio >= 1.5 else 'NOT met'})")
 PY
