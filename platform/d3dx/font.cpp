@@ -7,18 +7,24 @@
 //     CreateTexture and filled with LockRect; nothing is allocated while drawing
 // [X] DrawTextA: DT_LEFT | DT_TOP with clipping to the rectangle, DT_NOCLIP, DT_CALCRECT, line
 //     breaks at CR, LF and CR LF; returns the text's height
+// [X] DrawTextW: the UTF-16 text in the ANSI code page ("?" for what it lacks), then as DrawTextA
 // [ ] DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_WORDBREAK, DT_SINGLELINE: drawn as DT_LEFT | DT_TOP
 // [X] Begin / End bracket any number of DrawTextA calls and put back every device state they changed;
 //     DrawTextA outside them brackets itself
-// [ ] QueryInterface answers only IUnknown
+// [X] QueryInterface answers IUnknown and ID3DXFont
+// [X] OnLostDevice / OnResetDevice: the glyph texture is managed and survives a reset; an open
+//     Begin is ended at OnLostDevice
 #include <d3dx8.h>
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "platform/d3dx/font_charset.h"
 #include "platform/d3dx/font_device_state.h"
 #include "platform/d3dx/font_glyphs.h"
+#include "platform/d3dx/font_interface.h"
 #include "platform/d3dx/font_layout.h"
 
 namespace d3dx {
@@ -26,11 +32,14 @@ namespace d3dx {
 namespace {
 
 constexpr int batchGlyphs = 256;  // quads per DrawPrimitiveUP; longer texts are drawn in batches
-constexpr GUID iidIUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-bool SameGuid(const GUID& a, const GUID& b) {
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-           std::memcmp(a.Data4, b.Data4, sizeof(a.Data4)) == 0;
+// The ANSI code of a UTF-16 unit, "?" where the code page has none (surrogates among them).
+char UnicodeToAnsi(WCHAR unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+    for (unsigned code = 0x80; code < 0xA0; ++code) {
+        if (AnsiToUnicode(static_cast<unsigned char>(code)) == unit) return static_cast<char>(code);
+    }
+    return '?';
 }
 
 // A8R8G8B8 where the device takes it as a texture, else A4R4G4B4.
@@ -84,7 +93,7 @@ HRESULT FillGlyphTexture(IDirect3DTexture8* texture, D3DFORMAT format, const Fon
     return texture->UnlockRect(0);
 }
 
-class Font final : public ID3DXFont {
+class Font final : public com::Object<ID3DXFont, com::RefCounter> {
 public:
     Font(IDirect3DDevice8* device, const LOGFONTA& logFont) : device(device), logFont(logFont) {
         device->AddRef();
@@ -106,29 +115,6 @@ public:
             return E_FAIL;
         }
         return FillGlyphTexture(texture, format, glyphs, coverage);
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (SameGuid(riid, iidIUnknown)) {
-            AddRef();
-            *object = static_cast<IUnknown*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** result) override {
@@ -197,6 +183,39 @@ public:
         return height;
     }
 
+    INT STDMETHODCALLTYPE DrawTextW(LPCWSTR text, INT count, LPRECT rect, DWORD format,
+                                    D3DCOLOR color) override {
+        if (text == nullptr || rect == nullptr || count < -1) {
+            return 0;
+        }
+        if (count == -1) {
+            count = 0;
+            while (text[count] != 0) {
+                ++count;
+            }
+        }
+        // The buffer grows to the longest text drawn and is kept, so a steady text allocates once.
+        ansiText.clear();
+        for (INT i = 0; i < count; ++i) {
+            const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < count &&
+                              text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+            ansiText.push_back(UnicodeToAnsi(text[i]));
+            if (pair) {
+                ++i;
+            }
+        }
+        return DrawTextA(ansiText.data(), static_cast<INT>(ansiText.size()), rect, format, color);
+    }
+
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override {
+        if (begun) {
+            End();
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return S_OK; }
+
 private:
     ~Font() {
         if (begun) {
@@ -243,7 +262,6 @@ private:
         }
     }
 
-    ULONG references = 1;
     IDirect3DDevice8* device;
     LOGFONTA logFont;
     IDirect3DTexture8* texture = nullptr;
@@ -251,6 +269,7 @@ private:
     FontGlyphs glyphs;
     FontDeviceState state;
     bool begun = false;
+    std::string ansiText;
     FontVertex vertices[batchGlyphs * fontQuadVertices];
 };
 

@@ -109,6 +109,21 @@ HRESULT UploadChain(IDirect3DTexture8* texture, UINT levels, TexelImage* top, D3
     return D3D_OK;
 }
 
+// A default-pool texture cannot be locked: its levels are written into a system-memory copy of
+// it and sent over with UpdateTexture, which is how Direct3D 8 fills video memory. Other pools
+// are locked directly.
+HRESULT FillTexture(IDirect3DDevice8* device, IDirect3DTexture8* texture, UINT width, UINT height,
+                    UINT levels, D3DFORMAT format, D3DPOOL pool, TexelImage* top, MipFilter filter) {
+    if (pool != D3DPOOL_DEFAULT) return UploadChain(texture, levels, top, format, filter);
+    IDirect3DTexture8* staging = nullptr;
+    HRESULT hr = device->CreateTexture(width, height, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging);
+    if (SUCCEEDED(hr) && (!staging || staging->GetLevelCount() != levels)) hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr)) hr = UploadChain(staging, levels, top, format, filter);
+    if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, texture);
+    if (staging) staging->Release();
+    return hr;
+}
+
 }  // namespace
 
 HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::size_t size,
@@ -172,7 +187,8 @@ HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::
     const DWORD given = created->GetLevelCount();
     if (given >= 1 && given < levels) levels = given;
 
-    hr = UploadChain(created, levels, &picture, format, ToMipFilter(mipFilterKind));
+    hr = FillTexture(device, created, width, height, levels, format, request.pool, &picture,
+                     ToMipFilter(mipFilterKind));
     if (FAILED(hr)) {
         created->Release();
         return hr;

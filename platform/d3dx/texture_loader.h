@@ -13,6 +13,8 @@
 //       shrinks, bilinear where it grows); mip filters POINT and the others as a box (NONE is
 //       taken as POINT); the flag bits above the filter (mirror, dither) are ignored
 //   [X] usage 0 and D3DUSAGE_DYNAMIC; any pool, as the device accepts it
+//   [X] a default-pool texture (which a device does not let lock) is filled through a
+//       system-memory texture of its shape and UpdateTexture; the others are locked directly
 //   [ ] palettes (the palette argument is never written), render-target or depth usages
 //       (D3DERR_INVALIDCALL), files other than JPEG
 #ifndef LUMAVETH_D3DX_TEXTURE_LOADER_H

@@ -6,27 +6,19 @@
 #include <d3d8.h>
 
 #define D3DX_DEFAULT ((UINT)-1)
-#define D3DX_PI ((float)3.141592654f)
 
 #define D3DX_FILTER_NONE (1 << 0)
 #define D3DX_FILTER_POINT (2 << 0)
-#define D3DX_FILTER_LINEAR (3 << 0)
-#define D3DX_FILTER_TRIANGLE (4 << 0)
 #define D3DX_FILTER_BOX (5 << 0)
 
 #define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
 
+// As D3DX's own: the default constructor leaves the elements uninitialised.
 typedef struct D3DXMATRIX : public D3DMATRIX {
+    D3DXMATRIX() {}
 } D3DXMATRIX;
 
-typedef enum _D3DXIMAGE_FILEFORMAT {
-    D3DXIFF_BMP = 0,
-    D3DXIFF_JPG = 1,
-    D3DXIFF_TGA = 2,
-    D3DXIFF_PNG = 3,
-    D3DXIFF_DDS = 4,
-    D3DXIFF_FORCE_DWORD = 0x7fffffff
-} D3DXIMAGE_FILEFORMAT;
+typedef enum _D3DXIMAGE_FILEFORMAT { D3DXIFF_JPG = 1, D3DXIFF_FORCE_DWORD = 0x7fffffff } D3DXIMAGE_FILEFORMAT;
 
 typedef struct _D3DXIMAGE_INFO {
     UINT Width;
@@ -38,14 +30,20 @@ typedef struct _D3DXIMAGE_INFO {
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 } D3DXIMAGE_INFO;
 
+// {89FAD6A5-024D-49AF-8FE7-F51123B85E25}
+inline constexpr IID IID_ID3DXFont = {
+    0x89fad6a5, 0x024d, 0x49af, {0x8f, 0xe7, 0xf5, 0x11, 0x23, 0xb8, 0x5e, 0x25}};
+
 struct ID3DXFont : IUnknown {
     STDMETHOD(GetDevice)(IDirect3DDevice8** device) PURE;
     STDMETHOD(GetLogFont)(LOGFONTA* logFont) PURE;
     STDMETHOD(Begin)() PURE;
     STDMETHOD_(INT, DrawTextA)(LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) PURE;
+    STDMETHOD_(INT, DrawTextW)(LPCWSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) PURE;
     STDMETHOD(End)() PURE;
+    STDMETHOD(OnLostDevice)() PURE;
+    STDMETHOD(OnResetDevice)() PURE;
 };
-typedef ID3DXFont* LPD3DXFONT;
 
 HRESULT WINAPI D3DXCreateFont(IDirect3DDevice8* device, HFONT font, ID3DXFont** result);
 

@@ -157,16 +157,11 @@ TEST_F(ConventionsTest, PerspectiveNearAndFarPlanesClipAsDirect3DDoes) {
 // Texture row 0 (the first row in locked memory) is v = 0, the top of a quad whose top vertices
 // have v = 0; drawn from a vertex buffer with the sphere's vertex format (XYZ | TEX1).
 TEST_F(ConventionsTest, TextureRowZeroIsAtTheTop) {
-    IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture), D3D_OK);
-    D3DLOCKED_RECT locked = {};
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (int y = 0; y < 2; ++y) {
-        DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-        row[0] = y == 0 ? kRed : kBlue;
-        row[1] = y == 0 ? 0xFFFFFF00 : 0xFF00FF00;  // right column: yellow over green
-    }
-    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    // Right column: yellow over green.
+    IDirect3DTexture8* texture = CreateFilledTexture(2, 2, 1, D3DFMT_A8R8G8B8, [](UINT, UINT x, UINT y) {
+        return x == 0 ? (y == 0 ? kRed : kBlue) : (y == 0 ? 0xFFFFFF00 : 0xFF00FF00);
+    });
+    ASSERT_NE(texture, nullptr);
 
     struct TexturedVertex {
         float x, y, z, u, v;

@@ -168,6 +168,43 @@ Picture GlDeviceTest::PresentAndRead() {
     return ReadFront();
 }
 
+IDirect3DTexture8* GlDeviceTest::CreateFilledTexture(UINT textureWidth, UINT textureHeight, UINT levels,
+                                                     D3DFORMAT format,
+                                                     const std::function<DWORD(UINT, UINT, UINT)>& texel) {
+    IDirect3DTexture8* staging = nullptr;
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_EQ(
+        device->CreateTexture(textureWidth, textureHeight, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging),
+        D3D_OK);
+    EXPECT_EQ(
+        device->CreateTexture(textureWidth, textureHeight, levels, 0, format, D3DPOOL_DEFAULT, &texture),
+        D3D_OK);
+    if (staging == nullptr || texture == nullptr) {
+        if (staging != nullptr) staging->Release();
+        if (texture != nullptr) texture->Release();
+        return nullptr;
+    }
+    bool filled = true;
+    for (UINT level = 0; level < staging->GetLevelCount(); ++level) {
+        D3DSURFACE_DESC desc = {};
+        D3DLOCKED_RECT locked = {};
+        if (staging->GetLevelDesc(level, &desc) != D3D_OK ||
+            staging->LockRect(level, &locked, nullptr, 0) != D3D_OK) {
+            filled = false;
+            break;
+        }
+        for (UINT y = 0; y < desc.Height; ++y) {
+            DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = 0; x < desc.Width; ++x) row[x] = texel(level, x, y);
+        }
+        staging->UnlockRect(level);
+    }
+    EXPECT_TRUE(filled) << "the system-memory texture locks";
+    EXPECT_EQ(device->UpdateTexture(staging, texture), D3D_OK);
+    EXPECT_EQ(staging->Release(), 0u);
+    return texture;
+}
+
 void GlDeviceTest::UseScreenSpaceStates() {
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);

@@ -6,6 +6,7 @@
 #include <d3d8.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 // Pixels as GetFrontBuffer gives them: A8R8G8B8, rows top-down.
@@ -72,6 +73,11 @@ protected:
     void FillRect(float left, float top, float right, float bottom, DWORD color, float z = 0.0f);
     void DrawColorTriangles(const ColorVertex* vertices, UINT triangles);
     void UseScreenSpaceStates();
+    // A default-pool texture of 32-bit texels (A8R8G8B8 or X8R8G8B8), filled as the program fills
+    // one: written into a system-memory texture of the same shape, then sent with UpdateTexture.
+    // Null (with a test failure) where a step fails.
+    IDirect3DTexture8* CreateFilledTexture(UINT width, UINT height, UINT levels, D3DFORMAT format,
+                                           const std::function<DWORD(UINT level, UINT x, UINT y)>& texel);
 
     HINSTANCE instance = nullptr;
     IDirect3D8* direct3d = nullptr;

@@ -1,6 +1,7 @@
 // Reference counts as Direct3D 8 keeps them: the device holds the Direct3D object, every resource
 // holds the device, bindings add no public reference, and everything ends at zero.
 #include "gl_device_fixture.h"
+#include "tests/d3d8/com_identity.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ TEST(Direct3DCreate8, OnlyVersion220MakesTheObject) {
     IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(direct3d, nullptr);
     EXPECT_EQ(direct3d->Release(), 0u);
+}
+
+TEST_F(LifetimeTest, EveryObjectAnswersIUnknownAndItsOwnInterfaces) {
+    com_test::ExpectEveryObjectsIdentity(direct3d, device);
+    EXPECT_EQ(com_test::RefCount(direct3d), 2u) << "the device holds its Direct3D object";
 }
 
 TEST_F(LifetimeTest, ResourcesHoldTheDeviceAndTheDeviceHoldsDirect3D) {
@@ -100,7 +106,7 @@ TEST_F(LifetimeTest, LocksHandOutMemoryOnlyOnceAndCheckTheirRange) {
     EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_R8G8B8, D3DPOOL_DEFAULT, &texture), D3DERR_INVALIDCALL)
         << "R8G8B8 textures are not offered, as on most adapters";
     EXPECT_EQ(texture, nullptr);
-    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &texture), D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 4u) << "8x4, 4x2, 2x1, 1x1";
     D3DLOCKED_RECT locked = {};
     EXPECT_EQ(texture->LockRect(4, &locked, nullptr, 0), D3DERR_INVALIDCALL);

@@ -26,13 +26,9 @@ protected:
 
     // A texture of one colour per texel, rows top-down.
     void MakeTexture(int size, const DWORD* texels, D3DFORMAT format = D3DFMT_A8R8G8B8) {
-        ASSERT_EQ(device->CreateTexture(size, size, 1, 0, format, D3DPOOL_DEFAULT, &texture), D3D_OK);
-        D3DLOCKED_RECT locked = {};
-        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-        for (int y = 0; y < size; ++y) {
-            std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, texels + y * size, size * 4u);
-        }
-        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+        texture = CreateFilledTexture(size, size, 1, format,
+                                      [&](UINT, UINT x, UINT y) { return texels[y * size + x]; });
+        ASSERT_NE(texture, nullptr);
     }
 
     void DrawTexturedRect(float left, float top, float right, float bottom, DWORD color) {
@@ -241,23 +237,16 @@ TEST_F(ShadingTest, FiltersAndMipLevels) {
     EXPECT_EQ(texture->Release(), 0u);
     texture = nullptr;
 
-    // Levels of 4x4, 2x2 and 1x1 texels in red, green and blue, each locked on its own.
-    ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &texture), D3D_OK);
-    ASSERT_EQ(texture->GetLevelCount(), 3u);
+    // Levels of 4x4, 2x2 and 1x1 texels in red, green and blue, each written on its own.
     const DWORD colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    texture =
+        CreateFilledTexture(4, 4, 0, D3DFMT_X8R8G8B8, [&](UINT level, UINT, UINT) { return colors[level]; });
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetLevelCount(), 3u);
     for (UINT level = 0; level < 3; ++level) {
         D3DSURFACE_DESC desc = {};
         ASSERT_EQ(texture->GetLevelDesc(level, &desc), D3D_OK);
         EXPECT_EQ(desc.Width, 4u >> level);
-        D3DLOCKED_RECT locked = {};
-        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
-        for (UINT y = 0; y < desc.Height; ++y) {
-            for (UINT x = 0; x < desc.Width; ++x) {
-                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
-                    colors[level];
-            }
-        }
-        ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
     }
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);

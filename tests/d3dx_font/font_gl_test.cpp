@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/screen_font.h"
+#include "platform/d3dx/font_interface.h"
 #include "platform/d3dx/font_glyphs.h"
 
 namespace {
@@ -78,7 +79,7 @@ Expected Compose(const LOGFONTA& logFont, const char* text, const RECT& rect, in
 
 // Passes every call on to the real font and keeps what DrawTextA was asked to draw, so that a
 // test can compose the picture those calls must give.
-class RecordingFont : public ID3DXFont {
+class RecordingFont final : public com::Object<ID3DXFont, com::RefCounter> {
 public:
     struct Drawn {
         std::string text;
@@ -87,19 +88,6 @@ public:
         D3DCOLOR color;
     };
     explicit RecordingFont(ID3DXFont* real) : real(real) { real->AddRef(); }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references;
-        if (left == 0) {
-            real->Release();
-            delete this;
-        }
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override {
         return real->GetDevice(device);
     }
@@ -111,13 +99,20 @@ public:
                          format, color});
         return real->DrawTextA(text, count, rect, format, color);
     }
+    INT STDMETHODCALLTYPE DrawTextW(LPCWSTR text, INT count, LPRECT rect, DWORD format,
+                                    D3DCOLOR color) override {
+        return real->DrawTextW(text, count, rect, format, color);
+    }
     HRESULT STDMETHODCALLTYPE End() override { return real->End(); }
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override { return real->OnLostDevice(); }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return real->OnResetDevice(); }
 
     std::vector<Drawn> drawn;
 
 private:
+    ~RecordingFont() override { real->Release(); }
+
     ID3DXFont* real;
-    ULONG references = 1;
 };
 
 void WritePpm(const Picture& picture, const char* path) {

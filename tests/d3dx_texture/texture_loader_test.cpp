@@ -18,6 +18,22 @@ using texture_test::TexelAt;
 
 IDirect3DTexture8* const kUntouched = reinterpret_cast<IDirect3DTexture8*>(0xdeadbeef);
 
+// The CreateTexture calls of a load into the default pool: the texture handed out, then the
+// system-memory texture of the same size, levels and format its levels are written into (a
+// default-pool texture cannot be locked).
+std::vector<std::string> DefaultPoolLoad(const std::string& created) {
+    std::vector<std::string> fields;
+    const std::string args = created.substr(created.find('(') + 1, created.size() - created.find('(') - 2);
+    for (size_t start = 0, comma; start <= args.size(); start = comma + 1) {
+        comma = args.find(',', start);
+        if (comma == std::string::npos) comma = args.size();
+        fields.push_back(args.substr(start, comma - start));
+    }
+    const std::string staging = "CreateTexture(" + fields[0] + "," + fields[1] + "," + fields[2] + ",0," +
+                                fields[4] + "," + std::to_string(D3DPOOL_SYSTEMMEM) + ")";
+    return {created, staging};
+}
+
 class TextureLoader : public FakeDeviceTest {
 protected:
     // The call the scene makes for data/Earth.JPG.
@@ -59,7 +75,7 @@ TEST_F(TextureLoader, MakesTheCompleteChainInA8R8G8B8ForTheKeyedRequest) {
     IDirect3DTexture8* texture = kUntouched;
     ASSERT_EQ(LoadAsTheScene(Fixture("gradient_256x128.jpg"), &texture), D3D_OK);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), std::vector<std::string>{"CreateTexture(256,128,9,0,21,0)"});
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(256,128,9,0,21,0)"));
     const std::vector<fake::LevelContents> levels = fake::TextureContents(texture);
     ASSERT_EQ(levels.size(), 9u);
     EXPECT_EQ(fake::CountCalls("LockRect"), 9);
@@ -90,7 +106,7 @@ TEST_F(TextureLoader, OddSizesKeepTheirSizeAndGetThreeLevels) {
     ASSERT_EQ(LoadAsTheScene(Fixture("colour_3x5.jpg"), &texture), D3D_OK);
     const std::vector<fake::LevelContents> levels = fake::TextureContents(texture);
     ASSERT_EQ(levels.size(), 3u);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), std::vector<std::string>{"CreateTexture(3,5,3,0,21,0)"});
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(3,5,3,0,21,0)"));
     EXPECT_EQ(levels[1].width, 1u);
     EXPECT_EQ(levels[1].height, 2u);
     EXPECT_EQ(levels[2].width, 1u);
@@ -129,7 +145,7 @@ TEST_F(TextureLoader, WithoutAKeyBlackStaysOpaqueInAnOpaqueFormat) {
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(LoadWithoutKey(Fixture("black_beside_red_16x8.jpg"), &texture), D3D_OK);
     // R8G8B8 is not among the fake's texture formats: X8R8G8B8 comes next.
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), std::vector<std::string>{"CreateTexture(16,8,5,0,22,0)"});
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(16,8,5,0,22,0)"));
     EXPECT_EQ(TexelAt(fake::TextureContents(texture)[0], 0, 0), 0xFF000000u);
     texture->Release();
 }
@@ -189,7 +205,7 @@ TEST_F(TextureLoader, DevicesThatNeedPowersOfTwoGetThePictureScaled) {
                                                D3DX_FILTER_BOX, 0xFF000000, nullptr, nullptr, &texture),
                   D3D_OK)
             << c.created;
-        EXPECT_EQ(fake::CallsNamed("CreateTexture"), std::vector<std::string>{c.created});
+        EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad(c.created));
         // The scaled picture still runs from orange at the top to blue at the bottom.
         const fake::LevelContents top = fake::TextureContents(texture)[0];
         EXPECT_GT((TexelAt(top, 0, 0) >> 16) & 0xFF, 200u) << c.created;
@@ -218,7 +234,7 @@ TEST_F(TextureLoader, MipLevelsAndSizesAskedForAreHonoured) {
                                          D3DX_FILTER_BOX, 0xFF000000, nullptr, nullptr, &texture),
             D3D_OK)
             << c.created;
-        EXPECT_EQ(fake::CallsNamed("CreateTexture"), std::vector<std::string>{c.created});
+        EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad(c.created));
         EXPECT_EQ(fake::CountCalls("LockRect"), fake::CountCalls("UnlockRect"));
         EXPECT_EQ(static_cast<DWORD>(fake::CountCalls("LockRect")), texture->GetLevelCount());
         texture->Release();
@@ -301,9 +317,10 @@ TEST_F(TextureLoader, FailingDeviceCallsLeaveNothingBehind) {
         int nth;
         bool leaveObject;
     } cases[] = {
-        {"GetDeviceCaps", 1, false}, {"GetDirect3D", 1, false}, {"CreateTexture", 1, false},
-        {"CreateTexture", 1, true},  {"LockRect", 1, false},    {"LockRect", 5, false},
-        {"LockRect", 9, false},      {"UnlockRect", 1, false},  {"UnlockRect", 9, false},
+        {"GetDeviceCaps", 1, false}, {"GetDirect3D", 1, false},  {"CreateTexture", 1, false},
+        {"CreateTexture", 1, true},  {"LockRect", 1, false},     {"LockRect", 5, false},
+        {"LockRect", 9, false},      {"UnlockRect", 1, false},   {"UnlockRect", 9, false},
+        {"CreateTexture", 2, false}, {"CreateTexture", 2, true}, {"UpdateTexture", 1, false},
     };
     for (const Case& c : cases) {
         fake::ClearFailures();
@@ -366,8 +383,7 @@ TEST_F(TextureLoader, RefusesArgumentsItCannotHonour) {
 TEST_F(TextureLoader, TheEarthMapLoadsAsTheSceneAsksForIt) {
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(LoadAsTheScene(EarthMap(), &texture), D3D_OK);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"),
-              std::vector<std::string>{"CreateTexture(2048,1024,12,0,21,0)"});
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(2048,1024,12,0,21,0)"));
     EXPECT_EQ(texture->GetLevelCount(), 12u);
     texture->Release();
 }
@@ -380,12 +396,44 @@ TEST_F(TextureLoader, LoadsFromMemoryAsFromAFile) {
     IDirect3DTexture8* texture = kUntouched;
     ASSERT_EQ(d3dx::LoadTextureFromMemory(device, bytes.data(), bytes.size(), request, nullptr, &texture),
               D3D_OK);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), std::vector<std::string>{"CreateTexture(40,24,6,0,21,0)"});
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(40,24,6,0,21,0)"));
     texture->Release();
     texture = kUntouched;
     EXPECT_EQ(d3dx::LoadTextureFromMemory(device, bytes.data(), 0, request, nullptr, &texture),
               D3DXERR_INVALIDDATA);
     ExpectNothingLeft(texture);
+}
+
+// A default-pool texture is filled as on a real device: a system-memory texture of its shape is
+// created, each of its levels locked and written once, sent over with UpdateTexture and
+// released; the texture handed out is never locked and nothing else stays alive.
+TEST_F(TextureLoader, TheDefaultPoolIsFilledThroughASystemMemoryTexture) {
+    fake::ClearCalls();
+    IDirect3DTexture8* texture = kUntouched;
+    ASSERT_EQ(LoadAsTheScene(Fixture("colour_3x5.jpg"), &texture), D3D_OK);
+    std::vector<std::string> sequence;
+    for (const std::string& call : fake::Calls()) {
+        const std::string name = call.substr(0, call.find('('));
+        if (name == "CreateTexture" || name == "LockRect" || name == "UnlockRect" ||
+            name == "UpdateTexture" || call == "Release(texture)" || call == "AddRef(texture)") {
+            sequence.push_back(call);
+        }
+    }
+    EXPECT_EQ(sequence,
+              (std::vector<std::string>{"CreateTexture(3,5,3,0,21,0)", "CreateTexture(3,5,3,0,21,2)",
+                                        "LockRect(0,null,0)", "UnlockRect(0)", "LockRect(1,null,0)",
+                                        "UnlockRect(1)", "LockRect(2,null,0)", "UnlockRect(2)",
+                                        "UpdateTexture(texture,texture)", "Release(texture)"}));
+    EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
+    EXPECT_EQ(fake::CreatedObjects(fake::Kind::Texture), 2);
+    EXPECT_EQ(fake::LiveObjects(fake::Kind::Texture), 1) << "the system-memory texture is gone";
+    EXPECT_EQ(fake::RefCount(texture), 1u);
+    EXPECT_EQ(fake::RefCount(device), 2u) << "the test's reference and the texture's";
+    D3DSURFACE_DESC desc = {};
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(texture->Release(), 0u);
+    EXPECT_EQ(fake::RefCount(device), 1u);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // counts and misuse, resources with real memory, and Get* answering what Set* stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "recording_device.h"
+#include "tests/d3d8/com_identity.h"
 
 class FakeDevice : public ::testing::Test {
 protected:
@@ -84,7 +86,7 @@ TEST_F(FakeDevice, CountsLiveObjectsAndReportsMisuse) {
     IDirect3DDevice8* owner = nullptr;
     texture->GetDevice(&owner);
     EXPECT_EQ(owner, device);
-    EXPECT_EQ(fake::RefCount(device), 2u);
+    EXPECT_EQ(fake::RefCount(device), 3u);  // the test's, the texture's and GetDevice's
     owner->Release();
     EXPECT_EQ(texture->Release(), 0u);
     EXPECT_TRUE(fake::Errors().empty());
@@ -106,7 +108,7 @@ TEST_F(FakeDevice, CountsLiveObjectsAndReportsMisuse) {
 TEST_F(FakeDevice, TexturesHaveEveryLevelInRealMemory) {
     fake::SetExtraPitch(8);
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(8, 2, 0, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(8, 2, 0, 0, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &texture), D3D_OK);
     ASSERT_EQ(texture->GetLevelCount(), 4u);  // 8x2, 4x1, 2x1, 1x1
     D3DSURFACE_DESC desc = {};
     ASSERT_EQ(texture->GetLevelDesc(1, &desc), D3D_OK);
@@ -202,4 +204,95 @@ TEST_F(FakeDevice, GetAnswersWhatSetStoredOrDirect3DDefaults) {
     EXPECT_EQ(
         direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_R8G8B8),
         D3D_OK);
+}
+
+TEST_F(FakeDevice, EveryObjectAnswersIUnknownAndItsOwnInterfacesAndRecordsIt) {
+    com_test::ExpectEveryObjectsIdentity(direct3d, device);
+    const std::vector<std::string> asked = fake::CallsNamed("QueryInterface");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "QueryInterface(IUnknown)"), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "QueryInterface(IDirect3DBaseTexture8)"), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "QueryInterface(iid)"), asked.end());
+    EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
+}
+
+TEST_F(FakeDevice, DefaultPoolTexturesRefuseLocksAndAreFilledByUpdateTexture) {
+    IDirect3DTexture8* shown = nullptr;
+    IDirect3DTexture8* staging = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &shown), D3D_OK);
+    fake::SetExtraPitch(8);  // the two textures' rows differ in length
+    ASSERT_EQ(device->CreateTexture(4, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging), D3D_OK);
+
+    D3DLOCKED_RECT locked = {7, reinterpret_cast<void*>(0xdeadbeef)};
+    EXPECT_EQ(shown->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(locked.pBits, nullptr);
+    ASSERT_EQ(fake::Errors().size(), 1u);
+    EXPECT_NE(fake::Errors()[0].find("D3DPOOL_DEFAULT"), std::string::npos);
+    EXPECT_EQ(device->SetTexture(0, staging), D3DERR_INVALIDCALL) << "system memory is not drawn from";
+
+    for (UINT level = 0; level < 2; ++level) {
+        ASSERT_EQ(staging->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < (2u >> level); ++y) {
+            for (UINT x = 0; x < (4u >> level); ++x) {
+                const DWORD texel = 0xFF000000u | level << 16 | y << 8 | x;
+                std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch + 4 * x, &texel, 4);
+            }
+        }
+        ASSERT_EQ(staging->UnlockRect(level), D3D_OK);
+    }
+    ASSERT_EQ(device->UpdateTexture(staging, shown), D3D_OK);
+    EXPECT_EQ(fake::CallsNamed("UpdateTexture"), std::vector<std::string>{"UpdateTexture(texture,texture)"});
+    const std::vector<fake::LevelContents> levels = fake::TextureContents(shown);
+    ASSERT_EQ(levels.size(), 2u);
+    for (UINT level = 0; level < 2; ++level) {
+        for (UINT y = 0; y < levels[level].height; ++y) {
+            for (UINT x = 0; x < levels[level].width; ++x) {
+                DWORD texel = 0;
+                std::memcpy(&texel, &levels[level].bytes[y * levels[level].pitch + 4 * x], 4);
+                EXPECT_EQ(texel, 0xFF000000u | level << 16 | y << 8 | x) << level << ": " << x << "," << y;
+            }
+        }
+    }
+
+    // Pools, formats, levels and sizes must match as on a real device.
+    struct Case {
+        const char* what;
+        UINT width, levels;
+        D3DFORMAT format;
+        D3DPOOL pool;
+        bool asSource;
+    } cases[] = {
+        {"from the default pool", 4, 2, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, true},
+        {"from the managed pool", 4, 2, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, true},
+        {"into system memory", 4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, false},
+        {"another format", 4, 2, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, true},
+        {"fewer levels", 4, 1, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, true},
+        {"another size", 8, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, true},
+    };
+    for (const Case& c : cases) {
+        IDirect3DTexture8* other = nullptr;
+        ASSERT_EQ(device->CreateTexture(c.width, 2, c.levels, 0, c.format, c.pool, &other), D3D_OK) << c.what;
+        EXPECT_EQ(c.asSource ? device->UpdateTexture(other, shown) : device->UpdateTexture(staging, other),
+                  D3DERR_INVALIDCALL)
+            << c.what;
+        EXPECT_EQ(other->Release(), 0u);
+    }
+    EXPECT_EQ(device->UpdateTexture(nullptr, shown), D3DERR_INVALIDCALL);
+    // The lock, the SetTexture and each refused pair are noted as misuse.
+    ASSERT_EQ(fake::Errors().size(), 2u + std::size(cases));
+
+    // A source with more levels gives those of the destination's sizes: its level 1 becomes level 0.
+    IDirect3DTexture8* larger = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &larger), D3D_OK);
+    ASSERT_EQ(larger->LockRect(1, &locked, nullptr, 0), D3D_OK);
+    const DWORD marker = 0xFF123456;
+    std::memcpy(locked.pBits, &marker, 4);
+    ASSERT_EQ(larger->UnlockRect(1), D3D_OK);
+    ASSERT_EQ(device->UpdateTexture(larger, shown), D3D_OK);
+    DWORD first = 0;
+    std::memcpy(&first, fake::TextureContents(shown)[0].bytes.data(), 4);
+    EXPECT_EQ(first, marker);
+    EXPECT_EQ(larger->Release(), 0u);
+    EXPECT_EQ(staging->Release(), 0u);
+    EXPECT_EQ(shown->Release(), 0u);
+    EXPECT_EQ(fake::RefCount(device), 1u);
 }

@@ -1,4 +1,7 @@
-// SetProjection: the left-handed perspective of the drawing area, and a zero height.
+// SetProjection: the left-handed perspective of the drawing area, and a zero height; the projection
+// matrix written whole.
+#include <d3dx8.h>
+
 #include <cmath>
 
 #include "display_fixture.h"
@@ -53,6 +56,24 @@ TEST_F(Projection, ElementsFor800By600) {
         }
     }
     EXPECT_NEAR(m._11, 1.8106601f, 2e-6f);
+}
+
+// D3DXMATRIX's constructor leaves the elements as they were, like the real one: the projection
+// must write all sixteen, zeros included.
+TEST(PerspectiveFovLH, WritesEveryElementOfAnUninitialisedMatrix) {
+    D3DXMATRIX m;
+    for (auto& row : m.m) {
+        for (float& element : row) element = std::nanf("");
+    }
+    ASSERT_EQ(D3DXMatrixPerspectiveFovLH(&m, 0.785398185f, 4.0f / 3.0f, 0.1f, 100.0f), &m);
+    int zeros = 0;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_FALSE(std::isnan(m.m[row][column])) << "m" << row + 1 << column + 1;
+            zeros += m.m[row][column] == 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(zeros, 11);
 }
 
 TEST_F(Projection, PointsAtNearAndFarPlanesMapToDepthZeroAndOne) {

@@ -8,9 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx/font_interface.h"
 #include "recording_device.h"
 
-class RecordingFont final : public ID3DXFont {
+// The count of an object that lives on the test's stack: the last Release deletes nothing.
+class StackCounter {
+protected:
+    virtual ~StackCounter() = default;
+    ULONG AddReference() { return ++references; }
+    ULONG ReleaseReference() { return references > 0 ? --references : 0; }
+    void NoteQueryInterface(REFIID) {}
+
+private:
+    ULONG references = 1;
+};
+
+class RecordingFont final : public com::Object<ID3DXFont, StackCounter> {
 public:
     struct Entry {
         std::string call;  // "Begin", "End" or the text of DrawTextA
@@ -20,12 +33,6 @@ public:
         size_t deviceCalls;  // how many device calls had been recorded before this one
     };
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references; }
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override {
         if (device) *device = nullptr;
         return E_NOTIMPL;
@@ -38,7 +45,13 @@ public:
         Note(printed, rect ? *rect : RECT{}, format, color);
         return 20;
     }
+    INT STDMETHODCALLTYPE DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override {
+        Note("DrawTextW", RECT{}, 0, 0);
+        return 0;
+    }
     HRESULT STDMETHODCALLTYPE End() override { return Note("End", RECT{}, 0, 0); }
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override { return Note("OnLostDevice", RECT{}, 0, 0); }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return Note("OnResetDevice", RECT{}, 0, 0); }
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -47,7 +60,6 @@ public:
     }
 
     std::vector<Entry> entries;
-    ULONG references = 1;
     std::function<void(const std::string&)> onCall;
 
 private:

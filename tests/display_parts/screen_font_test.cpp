@@ -42,10 +42,13 @@ public:
         draws.push_back({text, count, *rect, format, color});
         return 20;
     }
+    INT STDMETHODCALLTYPE DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override { return 0; }
     HRESULT STDMETHODCALLTYPE End() override {
         calls.push_back("End");
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return S_OK; }
 
     ULONG references = 1;
     std::vector<std::string> calls;

@@ -78,18 +78,9 @@ DWORD DefaultStageState(DWORD stage, DWORD type) {
 }  // namespace
 
 FakeDevice::FakeDevice(FakeDirect3D* creator, const D3DPRESENT_PARAMETERS& parameters)
-    : ObjectBase(Kind::Device), creator(creator), parameters(parameters) {
+    : FakeObject(Kind::Device), creator(creator), parameters(parameters) {
     viewport = D3DVIEWPORT8{0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
 }
-
-HRESULT FakeDevice::QueryInterface(REFIID, void** object) {
-    Record(this, "QueryInterface", "iid");
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeDevice::AddRef() { return AddRefOf(*this); }
-ULONG FakeDevice::Release() { return ReleaseOf(*this); }
 
 HRESULT FakeDevice::GetDirect3D(IDirect3D8** direct3d) {
     Outcome outcome = Record(this, "GetDirect3D", Args());
@@ -118,7 +109,7 @@ HRESULT FakeDevice::GetDisplayMode(D3DDISPLAYMODE* mode) {
 }
 
 HRESULT FakeDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
-                            const void* dirtyRegion) {
+                            const RGNDATA* dirtyRegion) {
     Outcome outcome = Record(
         this, "Present",
         Args(Rect(sourceRect), Rect(destRect), Wnd(destWindowOverride), dirtyRegion ? "region" : "null"));
@@ -132,8 +123,10 @@ HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
                              Args(Num(width), Num(height), Num(levels), Num(usage), Num(format), Num(pool)));
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
+    // Dynamic textures live in the default pool only; nothing draws from a scratch one.
     bool valid = width > 0 && height > 0 && BytesPerPixel(format) > 0 &&
-                 width <= TheState().caps.MaxTextureWidth && height <= TheState().caps.MaxTextureHeight;
+                 width <= TheState().caps.MaxTextureWidth && height <= TheState().caps.MaxTextureHeight &&
+                 pool != D3DPOOL_SCRATCH && !((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED);
     if (!valid) return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
     if (!outcome.Failed() || outcome.leaveObject) {
         *texture = Register(std::make_unique<FakeTexture>(this, width, height, levels, usage, format, pool));
@@ -165,6 +158,43 @@ HRESULT FakeDevice::CreateImageSurface(UINT width, UINT height, D3DFORMAT format
         *surface = Register(std::make_unique<FakeSurface>(this, width, height, format));
     }
     return outcome.hr;
+}
+
+HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
+                                  IDirect3DBaseTexture8* destinationTexture) {
+    Outcome outcome = Record(this, "UpdateTexture", Args(Obj(sourceTexture), Obj(destinationTexture)));
+    if (outcome.Failed()) return outcome.hr;
+    auto* source = FindAs<FakeTexture>(sourceTexture);
+    auto* destination = FindAs<FakeTexture>(destinationTexture);
+    if (!source || !destination || !source->OwnedBy(this) || !destination->OwnedBy(this)) {
+        return D3DERR_INVALIDCALL;
+    }
+    // As Direct3D 8: from system memory into the default pool, the same format, and the levels of
+    // the destination's sizes (a source with more levels gives its smaller ones).
+    const std::vector<PixelLevel>& from = source->levels;
+    std::vector<PixelLevel>& to = destination->levels;
+    const size_t skipped = from.size() >= to.size() ? from.size() - to.size() : 0;
+    if (source->Pool() != D3DPOOL_SYSTEMMEM || destination->Pool() != D3DPOOL_DEFAULT ||
+        from.size() < to.size() || from[0].format != to[0].format || from[skipped].width != to[0].width ||
+        from[skipped].height != to[0].height) {
+        Error("UpdateTexture" + Args(Obj(sourceTexture), Obj(destinationTexture)) + " of unmatched textures");
+        return D3DERR_INVALIDCALL;
+    }
+    for (size_t level = 0; level < to.size(); ++level) {
+        if (from[skipped + level].locked || to[level].locked) {
+            Error("UpdateTexture of a locked level");
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    for (size_t level = 0; level < to.size(); ++level) {
+        const PixelLevel& given = from[skipped + level];
+        const size_t rowBytes = size_t(given.width) * BytesPerPixel(given.format);
+        for (UINT y = 0; y < given.height; ++y) {
+            std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch], &given.bytes[size_t(y) * given.pitch],
+                        rowBytes);
+        }
+    }
+    return D3D_OK;
 }
 
 HRESULT FakeDevice::GetFrontBuffer(IDirect3DSurface8* destSurface) {
@@ -279,6 +309,11 @@ HRESULT FakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     Outcome outcome = Record(this, "SetTexture", Args(Num(stage), Obj(texture)));
     if (outcome.Failed()) return outcome.hr;
     if (stage >= stageCount) return D3DERR_INVALIDCALL;
+    auto* fakeTexture = FindAs<FakeTexture>(texture);
+    if (fakeTexture && fakeTexture->Pool() == D3DPOOL_SYSTEMMEM) {
+        Error("SetTexture of a D3DPOOL_SYSTEMMEM texture");
+        return D3DERR_INVALIDCALL;
+    }
     textures[stage] = texture;
     return D3D_OK;
 }

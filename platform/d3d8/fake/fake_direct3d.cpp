@@ -12,14 +12,46 @@ IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
 
 namespace fake {
 
-HRESULT FakeDirect3D::QueryInterface(REFIID, void** object) {
-    Record(this, "QueryInterface", "iid");
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
+HRESULT FakeDirect3D::RegisterSoftwareDevice(void*) {
+    Outcome outcome = Record(this, "RegisterSoftwareDevice", "function");
+    return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
 }
 
-ULONG FakeDirect3D::AddRef() { return AddRefOf(*this); }
-ULONG FakeDirect3D::Release() { return ReleaseOf(*this); }
+HRESULT FakeDirect3D::GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER8*) {
+    Outcome outcome = Record(this, "GetAdapterIdentifier", Args(Num(adapter), Num(flags)));
+    return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
+}
+
+UINT FakeDirect3D::GetAdapterModeCount(UINT adapter) {
+    Record(this, "GetAdapterModeCount", Num(adapter));
+    return 0;
+}
+
+HRESULT FakeDirect3D::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE*) {
+    Outcome outcome = Record(this, "EnumAdapterModes", Args(Num(adapter), Num(mode)));
+    return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
+}
+
+HRESULT FakeDirect3D::CheckDeviceType(UINT adapter, D3DDEVTYPE checkType, D3DFORMAT displayFormat,
+                                      D3DFORMAT backBufferFormat, BOOL windowed) {
+    Outcome outcome =
+        Record(this, "CheckDeviceType",
+               Args(Num(adapter), Num(checkType), Num(displayFormat), Num(backBufferFormat), Num(windowed)));
+    return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
+}
+
+HRESULT FakeDirect3D::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
+                                             D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) {
+    Outcome outcome = Record(this, "CheckDepthStencilMatch",
+                             Args(Num(adapter), Num(deviceType), Num(adapterFormat), Num(renderTargetFormat),
+                                  Num(depthStencilFormat)));
+    return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
+}
+
+HMONITOR FakeDirect3D::GetAdapterMonitor(UINT adapter) {
+    Record(this, "GetAdapterMonitor", Num(adapter));
+    return nullptr;
+}
 
 UINT FakeDirect3D::GetAdapterCount() {
     Record(this, "GetAdapterCount", Args());

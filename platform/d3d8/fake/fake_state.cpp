@@ -104,29 +104,58 @@ ObjectBase* Find(IUnknown* object) {
     return nullptr;
 }
 
-ULONG AddRefOf(ObjectBase& self) {
-    Record(&self, "AddRef", KindName(self.kind));
-    if (self.refs == 0) return 0;
-    return ++self.refs;
+ObjectBase::ObjectBase(Kind k, ObjectBase* device) : kind(k), heldDevice(device) {
+    if (heldDevice) ++heldDevice->refs;
 }
 
-ULONG ReleaseOf(ObjectBase& self) {
+ULONG ObjectBase::AddReference() {
+    Record(this, "AddRef", KindName(kind));
+    if (refs == 0) return 0;
+    return ++refs;
+}
+
+ULONG ObjectBase::ReleaseReference() {
     State& state = TheState();
-    std::string text = std::string("Release(") + KindName(self.kind) + ")";
+    std::string text = std::string("Release(") + KindName(kind) + ")";
     state.calls.push_back(text);
     if (state.hook) state.hook(text);
-    if (self.refs == 0) {
+    if (refs == 0) {
         Error(text + " beyond zero");
         return 0;
     }
-    return --self.refs;
+    const ULONG left = --refs;
+    // The device goes last, after the resource that held it.
+    if (left == 0 && heldDevice && heldDevice->refs > 0) --heldDevice->refs;
+    return left;
+}
+
+void ObjectBase::NoteQueryInterface(REFIID riid) { Record(this, "QueryInterface", IidName(riid)); }
+
+std::string IidName(REFIID riid) {
+    static const struct {
+        const IID* iid;
+        const char* name;
+    } known[] = {
+        {&IID_IUnknown, "IUnknown"},
+        {&IID_IDirect3D8, "IDirect3D8"},
+        {&IID_IDirect3DDevice8, "IDirect3DDevice8"},
+        {&IID_IDirect3DResource8, "IDirect3DResource8"},
+        {&IID_IDirect3DBaseTexture8, "IDirect3DBaseTexture8"},
+        {&IID_IDirect3DTexture8, "IDirect3DTexture8"},
+        {&IID_IDirect3DVertexBuffer8, "IDirect3DVertexBuffer8"},
+        {&IID_IDirect3DSurface8, "IDirect3DSurface8"},
+    };
+    for (const auto& entry : known) {
+        if (IsEqualGUID(riid, *entry.iid)) return entry.name;
+    }
+    return "iid";
 }
 
 std::string Args() { return std::string(); }
 std::string Num(long long value) { return std::to_string(value); }
 std::string Hex(DWORD value) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", value);
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(value));
     return text;
 }
 std::string Flt(float value) {

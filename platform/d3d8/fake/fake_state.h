@@ -5,6 +5,8 @@
 
 #include "recording_device.h"
 
+#include "platform/d3d8/com_object.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,13 +15,25 @@
 
 namespace fake {
 
-// What every fake object carries besides its interface.
+// What every fake object carries besides its interface: its kind and count, and the counter of
+// com::Object (platform/d3d8/com_object.h) for it. AddRef, Release and QueryInterface are recorded
+// like every other call. A resource (texture, vertex buffer, surface) holds a reference on its
+// device from its creation to its last Release, as Direct3D 8's do; that reference is the
+// runtime's own and is not recorded. Objects are never deleted before Reset().
 struct ObjectBase {
-    explicit ObjectBase(Kind k) : kind(k) {}
+    explicit ObjectBase(Kind k, ObjectBase* heldDevice = nullptr);
+    ObjectBase(const ObjectBase&) = delete;
+    ObjectBase& operator=(const ObjectBase&) = delete;
     virtual ~ObjectBase() = default;
     virtual IUnknown* Interface() = 0;
+
+    ULONG AddReference();
+    ULONG ReleaseReference();
+    void NoteQueryInterface(REFIID riid);
+
     Kind kind;
     ULONG refs = 1;
+    ObjectBase* heldDevice;
 };
 
 const char* KindName(Kind kind);
@@ -77,8 +91,6 @@ T* FindAs(IUnknown* object) {
     return dynamic_cast<T*>(Find(object));
 }
 
-ULONG AddRefOf(ObjectBase& self);
-ULONG ReleaseOf(ObjectBase& self);
 void Error(const std::string& text);
 
 // Argument text helpers.
@@ -95,6 +107,7 @@ std::string Flt(float value);
 std::string Obj(IUnknown* object);  // the kind of a fake object, or "null"
 std::string Wnd(HWND window);
 std::string Rect(const RECT* rect);
+std::string IidName(REFIID riid);  // "IUnknown", "IDirect3DTexture8", ..., or "iid"
 
 // Bytes per pixel of the formats the fake can hold; 0 for any other.
 UINT BytesPerPixel(D3DFORMAT format);

@@ -3,26 +3,16 @@
 
 namespace fake {
 
-FakeSurface::FakeSurface(IDirect3DDevice8* owner, UINT width, UINT height, D3DFORMAT format)
-    : ObjectBase(Kind::Surface), pixels(MakeLevel(width, height, format)), owner(owner) {}
+FakeSurface::FakeSurface(FakeDevice* owner, UINT width, UINT height, D3DFORMAT format)
+    : FakeResource(Kind::Surface, owner), pixels(MakeLevel(width, height, format)) {}
 
-HRESULT FakeSurface::QueryInterface(REFIID, void** object) {
-    Record(this, "QueryInterface", "iid");
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeSurface::AddRef() { return AddRefOf(*this); }
-ULONG FakeSurface::Release() { return ReleaseOf(*this); }
-
-HRESULT FakeSurface::GetDevice(IDirect3DDevice8** device) {
-    Outcome outcome = Record(this, "GetDevice", Args());
-    if (!device) return D3DERR_INVALIDCALL;
-    *device = nullptr;
+HRESULT FakeSurface::GetContainer(REFIID riid, void** container) {
+    Outcome outcome = Record(this, "GetContainer", IidName(riid));
+    if (!container) return D3DERR_INVALIDCALL;
+    *container = nullptr;
     if (outcome.Failed()) return outcome.hr;
-    owner->AddRef();
-    *device = owner;
-    return D3D_OK;
+    // An image surface's container is its device.
+    return owner->QueryInterface(riid, container);
 }
 
 HRESULT FakeSurface::GetDesc(D3DSURFACE_DESC* desc) {

@@ -1,4 +1,5 @@
-// The fake IDirect3DTexture8: real memory for every level, locked through LockRect.
+// The fake IDirect3DTexture8: real memory for every level, locked through LockRect; a
+// default-pool texture refuses the lock, as a real device does, and is filled by UpdateTexture.
 #include "fake_objects.h"
 
 #include <algorithm>
@@ -48,9 +49,9 @@ HRESULT UnlockLevel(PixelLevel& level, const char* call) {
     return D3D_OK;
 }
 
-FakeTexture::FakeTexture(IDirect3DDevice8* owner, UINT width, UINT height, UINT levelCount, DWORD usage,
+FakeTexture::FakeTexture(FakeDevice* owner, UINT width, UINT height, UINT levelCount, DWORD usage,
                          D3DFORMAT format, D3DPOOL pool)
-    : ObjectBase(Kind::Texture), owner(owner), usage(usage), pool(pool) {
+    : FakeResource8(Kind::Texture, owner), usage(usage), pool(pool) {
     UINT fullChain = 1;
     for (UINT size = std::max(width, height); size > 1; size /= 2) ++fullChain;
     UINT count = levelCount == 0 ? fullChain : std::min(levelCount, fullChain);
@@ -59,28 +60,19 @@ FakeTexture::FakeTexture(IDirect3DDevice8* owner, UINT width, UINT height, UINT 
     }
 }
 
-HRESULT FakeTexture::QueryInterface(REFIID, void** object) {
-    Record(this, "QueryInterface", "iid");
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeTexture::AddRef() { return AddRefOf(*this); }
-ULONG FakeTexture::Release() { return ReleaseOf(*this); }
-
-HRESULT FakeTexture::GetDevice(IDirect3DDevice8** device) {
-    Outcome outcome = Record(this, "GetDevice", Args());
-    if (!device) return D3DERR_INVALIDCALL;
-    *device = nullptr;
-    if (outcome.Failed()) return outcome.hr;
-    owner->AddRef();
-    *device = owner;
-    return D3D_OK;
-}
-
 D3DRESOURCETYPE FakeTexture::GetType() {
     Record(this, "GetType", Args());
     return D3DRTYPE_TEXTURE;
+}
+
+DWORD FakeTexture::SetLOD(DWORD lod) {
+    Record(this, "SetLOD", Num(lod));
+    return 0;
+}
+
+DWORD FakeTexture::GetLOD() {
+    Record(this, "GetLOD", Args());
+    return 0;
 }
 
 DWORD FakeTexture::GetLevelCount() {
@@ -99,10 +91,22 @@ HRESULT FakeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     return D3D_OK;
 }
 
+HRESULT FakeTexture::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
+    Outcome outcome = Record(this, "GetSurfaceLevel", Num(level));
+    if (surface) *surface = nullptr;
+    return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
+}
+
 HRESULT FakeTexture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
     Outcome outcome = Record(this, "LockRect", Args(Num(level), Rect(rect), Num(flags)));
     if (outcome.Failed()) return outcome.hr;
     if (level >= levels.size()) return D3DERR_INVALIDCALL;
+    // Direct3D 8 maps no default-pool texture into memory unless it is dynamic.
+    if (pool == D3DPOOL_DEFAULT && (usage & D3DUSAGE_DYNAMIC) == 0) {
+        if (lockedRect) *lockedRect = D3DLOCKED_RECT{0, nullptr};
+        Error("texture LockRect of a D3DPOOL_DEFAULT texture");
+        return D3DERR_INVALIDCALL;
+    }
     return LockLevel(levels[level], lockedRect, rect, "texture LockRect");
 }
 
@@ -111,6 +115,11 @@ HRESULT FakeTexture::UnlockRect(UINT level) {
     if (outcome.Failed()) return outcome.hr;
     if (level >= levels.size()) return D3DERR_INVALIDCALL;
     return UnlockLevel(levels[level], "texture UnlockRect");
+}
+
+HRESULT FakeTexture::AddDirtyRect(const RECT* dirtyRect) {
+    Outcome outcome = Record(this, "AddDirtyRect", Rect(dirtyRect));
+    return outcome.hr;
 }
 
 }  // namespace fake

@@ -3,27 +3,8 @@
 
 namespace fake {
 
-FakeVertexBuffer::FakeVertexBuffer(IDirect3DDevice8* owner, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : ObjectBase(Kind::VertexBuffer), bytes(length, 0), owner(owner), usage(usage), fvf(fvf), pool(pool) {}
-
-HRESULT FakeVertexBuffer::QueryInterface(REFIID, void** object) {
-    Record(this, "QueryInterface", "iid");
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeVertexBuffer::AddRef() { return AddRefOf(*this); }
-ULONG FakeVertexBuffer::Release() { return ReleaseOf(*this); }
-
-HRESULT FakeVertexBuffer::GetDevice(IDirect3DDevice8** device) {
-    Outcome outcome = Record(this, "GetDevice", Args());
-    if (!device) return D3DERR_INVALIDCALL;
-    *device = nullptr;
-    if (outcome.Failed()) return outcome.hr;
-    owner->AddRef();
-    *device = owner;
-    return D3D_OK;
-}
+FakeVertexBuffer::FakeVertexBuffer(FakeDevice* owner, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : FakeResource8(Kind::VertexBuffer, owner), bytes(length, 0), usage(usage), fvf(fvf), pool(pool) {}
 
 D3DRESOURCETYPE FakeVertexBuffer::GetType() {
     Record(this, "GetType", Args());

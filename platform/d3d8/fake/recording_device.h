@@ -16,9 +16,18 @@
 // "vertexbuffer", "surface") or "null", a window is "hwnd" or "null", a rectangle is "{l,t,r,b}"
 // or "null". AddRef and Release carry the kind of the object they were called on.
 //
-// The fake holds no references of its own: SetTexture and SetStreamSource do not AddRef, so a
-// test sees exactly the references the code under test took and gave back. Objects whose count
-// reaches zero stay in memory (their recorded contents stay readable) until Reset().
+//   [X] refuse what Direct3D 8 refuses: LockRect of a D3DPOOL_DEFAULT texture that is not dynamic,
+//       SetTexture of a system-memory texture, UpdateTexture but from system memory into the
+//       default pool with the same format, levels and size (each also noted in Errors())
+//   [X] the whole of every interface: the calls nothing here makes are recorded and refused
+//
+// References are those of Direct3D 8: a resource holds one on its device from its creation to its
+// last Release (not recorded: it is the runtime's own), while SetTexture and SetStreamSource take
+// none, so a test sees exactly the references the code under test took and gave back besides
+// those. QueryInterface answers IUnknown and the object's own interfaces; its text names the IID
+// ("QueryInterface(IUnknown)", "QueryInterface(IDirect3DTexture8)", "QueryInterface(iid)" for any
+// other). Objects whose count reaches zero stay in memory (their recorded contents stay readable)
+// until Reset().
 #ifndef LUMAVETH_PLATFORM_D3D8_FAKE_RECORDING_DEVICE_H
 #define LUMAVETH_PLATFORM_D3D8_FAKE_RECORDING_DEVICE_H
 

@@ -10,7 +10,7 @@
 #include <windows.h>
 #include <epoxy/gl.h>
 
-#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/gl_limits.h"
 
 namespace d3d8gl {

@@ -25,7 +25,7 @@ namespace {
 // The device whose context is current on this (the program's only) thread.
 GlDevice* currentDevice = nullptr;
 
-constexpr GLsizeiptr kFirstStreamingCapacity = 64 * 1024;
+constexpr GLsizeiptr firstStreamingCapacity = 64 * 1024;
 
 }  // namespace
 
@@ -114,8 +114,8 @@ HRESULT GlDevice::Initialize() {
     glBindSampler(0, sampler);
     glGenBuffers(1, &streamingBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
-    glBufferData(GL_ARRAY_BUFFER, kFirstStreamingCapacity, nullptr, GL_STREAM_DRAW);
-    streamingCapacity = kFirstStreamingCapacity;
+    glBufferData(GL_ARRAY_BUFFER, firstStreamingCapacity, nullptr, GL_STREAM_DRAW);
+    streamingCapacity = firstStreamingCapacity;
     if (limits.clipControl) {
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     } else {
@@ -189,20 +189,6 @@ void GlDevice::MakeCurrent() {
     currentDevice = this;
 }
 
-HRESULT GlDevice::QueryInterface(REFIID, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG GlDevice::AddRef() { return ++references; }
-
-ULONG GlDevice::Release() {
-    ULONG left = --references;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT GlDevice::GetDirect3D(IDirect3D8** result) {
     if (result == nullptr) return D3DERR_INVALIDCALL;
     direct3d->AddRef();
@@ -227,6 +213,19 @@ HRESULT GlDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usag
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     return GlTexture::Create(this, width, height, levels, usage, format, pool, texture);
+}
+
+HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
+                                IDirect3DBaseTexture8* destinationTexture) {
+    if (sourceTexture == nullptr || destinationTexture == nullptr) return D3DERR_INVALIDCALL;
+    if (sourceTexture->GetType() != D3DRTYPE_TEXTURE || destinationTexture->GetType() != D3DRTYPE_TEXTURE) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Both are this device's own: GetType said texture, and only GlTexture answers it here.
+    auto* source = static_cast<GlTexture*>(static_cast<IDirect3DTexture8*>(sourceTexture));
+    auto* destination = static_cast<GlTexture*>(static_cast<IDirect3DTexture8*>(destinationTexture));
+    if (!source->OwnedBy(this) || !destination->OwnedBy(this)) return D3DERR_INVALIDCALL;
+    return source->UpdateInto(*destination);
 }
 
 HRESULT GlDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,

@@ -12,6 +12,11 @@
 //     TFACTOR; MIN/MAG/MIP filters, addressing; states of stages 1..7 are kept, not drawn
 // [X] FVF positions XYZ or XYZRHW with DIFFUSE and TEX1 (NORMAL, SPECULAR, more sets skipped)
 // [X] GetFrontBuffer: last presented frame (fullscreen), whole desktop (windowed)
+// [X] textures in the default, managed and system-memory pools; UpdateTexture from system memory
+//     into the default pool
+// [X] QueryInterface answers IUnknown and IDirect3DDevice8
+// [ ] the rest of IDirect3DDevice8 (swap chains, Reset, render targets, lights, state blocks,
+//     shaders, palettes, index buffers, patches): D3DERR_INVALIDCALL, 0 or nothing
 // [ ] Present's rectangles, window override and dirty region are not honoured
 // [ ] lights and materials, fog, stencil operations, point sprites
 #ifndef LUMAVETH_D3D8_GL_DEVICE_H
@@ -19,8 +24,9 @@
 
 #include <d3d8.h>
 
+#include "platform/d3d8/com_object.h"
 #include "platform/d3d8/gl/back_buffer.h"
-#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_limits.h"
 #include "platform/d3d8/gl/shading_state.h"
@@ -33,25 +39,22 @@ class GlDirect3D8;
 class GlTexture;
 class GlVertexBuffer;
 
-constexpr int kRenderStateCount = 256;
-constexpr int kStageCount = 8;
-constexpr int kStageStateCount = 32;
+constexpr int renderStateCount = 256;
+constexpr int stageCount = 8;
+constexpr int stageStateCount = 32;
 
-class GlDevice final : public IDirect3DDevice8 {
+class GlDevice final : public com::Object<IDirect3DDevice8, com::RefCounter> {
 public:
     // The whole of CreateDevice beneath the checks of its arguments.
     static HRESULT Create(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters,
                           IDirect3DDevice8** result);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
+    // device.cpp, device_state.cpp, device_draw.cpp, device_present.cpp, device_front_buffer.cpp
     HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D8** direct3d) override;
     HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS8* caps) override;
     HRESULT STDMETHODCALLTYPE GetDisplayMode(D3DDISPLAYMODE* mode) override;
     HRESULT STDMETHODCALLTYPE Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
-                                      const void* dirtyRegion) override;
+                                      const RGNDATA* dirtyRegion) override;
     HRESULT STDMETHODCALLTYPE CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
                                             D3DFORMAT format, D3DPOOL pool,
                                             IDirect3DTexture8** texture) override;
@@ -59,6 +62,8 @@ public:
                                                  IDirect3DVertexBuffer8** vertexBuffer) override;
     HRESULT STDMETHODCALLTYPE CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
                                                  IDirect3DSurface8** surface) override;
+    HRESULT STDMETHODCALLTYPE UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
+                                            IDirect3DBaseTexture8* destinationTexture) override;
     HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8* destSurface) override;
     HRESULT STDMETHODCALLTYPE BeginScene() override;
     HRESULT STDMETHODCALLTYPE EndScene() override;
@@ -88,13 +93,111 @@ public:
     HRESULT STDMETHODCALLTYPE GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** streamData,
                                               UINT* stride) override;
 
+    // device_unused.cpp: what nothing here calls.
+    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
+    UINT STDMETHODCALLTYPE GetAvailableTextureMem() override;
+    HRESULT STDMETHODCALLTYPE ResourceManagerDiscardBytes(DWORD bytes) override;
+    HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) override;
+    HRESULT STDMETHODCALLTYPE SetCursorProperties(UINT xHotSpot, UINT yHotSpot,
+                                                  IDirect3DSurface8* cursorBitmap) override;
+    void STDMETHODCALLTYPE SetCursorPosition(UINT xScreenSpace, UINT yScreenSpace, DWORD flags) override;
+    BOOL STDMETHODCALLTYPE ShowCursor(BOOL show) override;
+    HRESULT STDMETHODCALLTYPE CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* presentationParameters,
+                                                        IDirect3DSwapChain8** swapChain) override;
+    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* presentationParameters) override;
+    HRESULT STDMETHODCALLTYPE GetBackBuffer(UINT backBuffer, D3DBACKBUFFER_TYPE type,
+                                            IDirect3DSurface8** result) override;
+    HRESULT STDMETHODCALLTYPE GetRasterStatus(D3DRASTER_STATUS* rasterStatus) override;
+    void STDMETHODCALLTYPE SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) override;
+    void STDMETHODCALLTYPE GetGammaRamp(D3DGAMMARAMP* ramp) override;
+    HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels,
+                                                  DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                                  IDirect3DVolumeTexture8** texture) override;
+    HRESULT STDMETHODCALLTYPE CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                                                D3DPOOL pool, IDirect3DCubeTexture8** texture) override;
+    HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                                IDirect3DIndexBuffer8** indexBuffer) override;
+    HRESULT STDMETHODCALLTYPE CreateRenderTarget(UINT width, UINT height, D3DFORMAT format,
+                                                 D3DMULTISAMPLE_TYPE multiSample, BOOL lockable,
+                                                 IDirect3DSurface8** surface) override;
+    HRESULT STDMETHODCALLTYPE CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                                        D3DMULTISAMPLE_TYPE multiSample,
+                                                        IDirect3DSurface8** surface) override;
+    HRESULT STDMETHODCALLTYPE CopyRects(IDirect3DSurface8* sourceSurface, const RECT* sourceRects,
+                                        UINT rectCount, IDirect3DSurface8* destinationSurface,
+                                        const POINT* destPoints) override;
+    HRESULT STDMETHODCALLTYPE SetRenderTarget(IDirect3DSurface8* renderTarget,
+                                              IDirect3DSurface8* newZStencil) override;
+    HRESULT STDMETHODCALLTYPE GetRenderTarget(IDirect3DSurface8** renderTarget) override;
+    HRESULT STDMETHODCALLTYPE GetDepthStencilSurface(IDirect3DSurface8** zStencilSurface) override;
+    HRESULT STDMETHODCALLTYPE MultiplyTransform(D3DTRANSFORMSTATETYPE state,
+                                                const D3DMATRIX* matrix) override;
+    HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL8* material) override;
+    HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL8* material) override;
+    HRESULT STDMETHODCALLTYPE SetLight(DWORD index, const D3DLIGHT8* light) override;
+    HRESULT STDMETHODCALLTYPE GetLight(DWORD index, D3DLIGHT8* light) override;
+    HRESULT STDMETHODCALLTYPE LightEnable(DWORD index, BOOL enable) override;
+    HRESULT STDMETHODCALLTYPE GetLightEnable(DWORD index, BOOL* enable) override;
+    HRESULT STDMETHODCALLTYPE SetClipPlane(DWORD index, const float* plane) override;
+    HRESULT STDMETHODCALLTYPE GetClipPlane(DWORD index, float* plane) override;
+    HRESULT STDMETHODCALLTYPE BeginStateBlock() override;
+    HRESULT STDMETHODCALLTYPE EndStateBlock(DWORD* token) override;
+    HRESULT STDMETHODCALLTYPE ApplyStateBlock(DWORD token) override;
+    HRESULT STDMETHODCALLTYPE CaptureStateBlock(DWORD token) override;
+    HRESULT STDMETHODCALLTYPE DeleteStateBlock(DWORD token) override;
+    HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE type, DWORD* token) override;
+    HRESULT STDMETHODCALLTYPE SetClipStatus(const D3DCLIPSTATUS8* clipStatus) override;
+    HRESULT STDMETHODCALLTYPE GetClipStatus(D3DCLIPSTATUS8* clipStatus) override;
+    HRESULT STDMETHODCALLTYPE ValidateDevice(DWORD* passes) override;
+    HRESULT STDMETHODCALLTYPE GetInfo(DWORD devInfoId, void* devInfoStruct, DWORD devInfoStructSize) override;
+    HRESULT STDMETHODCALLTYPE SetPaletteEntries(UINT paletteNumber, const PALETTEENTRY* entries) override;
+    HRESULT STDMETHODCALLTYPE GetPaletteEntries(UINT paletteNumber, PALETTEENTRY* entries) override;
+    HRESULT STDMETHODCALLTYPE SetCurrentTexturePalette(UINT paletteNumber) override;
+    HRESULT STDMETHODCALLTYPE GetCurrentTexturePalette(UINT* paletteNumber) override;
+    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, UINT minIndex,
+                                                   UINT vertexCount, UINT startIndex,
+                                                   UINT primitiveCount) override;
+    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT minVertexIndex,
+                                                     UINT vertexIndices, UINT primitiveCount,
+                                                     const void* indexData, D3DFORMAT indexDataFormat,
+                                                     const void* vertexStreamZeroData,
+                                                     UINT vertexStreamZeroStride) override;
+    HRESULT STDMETHODCALLTYPE ProcessVertices(UINT sourceStartIndex, UINT destIndex, UINT vertexCount,
+                                              IDirect3DVertexBuffer8* destBuffer, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE CreateVertexShader(const DWORD* declaration, const DWORD* function,
+                                                 DWORD* handle, DWORD usage) override;
+    HRESULT STDMETHODCALLTYPE DeleteVertexShader(DWORD handle) override;
+    HRESULT STDMETHODCALLTYPE SetVertexShaderConstant(DWORD firstRegister, const void* constantData,
+                                                      DWORD constantCount) override;
+    HRESULT STDMETHODCALLTYPE GetVertexShaderConstant(DWORD firstRegister, void* constantData,
+                                                      DWORD constantCount) override;
+    HRESULT STDMETHODCALLTYPE GetVertexShaderDeclaration(DWORD handle, void* data,
+                                                         DWORD* sizeOfData) override;
+    HRESULT STDMETHODCALLTYPE GetVertexShaderFunction(DWORD handle, void* data, DWORD* sizeOfData) override;
+    HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer8* indexData, UINT baseVertexIndex) override;
+    HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer8** indexData, UINT* baseVertexIndex) override;
+    HRESULT STDMETHODCALLTYPE CreatePixelShader(const DWORD* function, DWORD* handle) override;
+    HRESULT STDMETHODCALLTYPE SetPixelShader(DWORD handle) override;
+    HRESULT STDMETHODCALLTYPE GetPixelShader(DWORD* handle) override;
+    HRESULT STDMETHODCALLTYPE DeletePixelShader(DWORD handle) override;
+    HRESULT STDMETHODCALLTYPE SetPixelShaderConstant(DWORD firstRegister, const void* constantData,
+                                                     DWORD constantCount) override;
+    HRESULT STDMETHODCALLTYPE GetPixelShaderConstant(DWORD firstRegister, void* constantData,
+                                                     DWORD constantCount) override;
+    HRESULT STDMETHODCALLTYPE GetPixelShaderFunction(DWORD handle, void* data, DWORD* sizeOfData) override;
+    HRESULT STDMETHODCALLTYPE DrawRectPatch(UINT handle, const float* segmentCounts,
+                                            const D3DRECTPATCH_INFO* info) override;
+    HRESULT STDMETHODCALLTYPE DrawTriPatch(UINT handle, const float* segmentCounts,
+                                           const D3DTRIPATCH_INFO* info) override;
+    HRESULT STDMETHODCALLTYPE DeletePatch(UINT handle) override;
+
     // Makes this device's context current on the thread (cheap when it already is).
     void MakeCurrent();
     const GlLimits& Limits() const { return limits; }
 
 private:
     GlDevice(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters);
-    ~GlDevice();
+    ~GlDevice() override;
 
     HRESULT Initialize();
     void SetDefaultStates();
@@ -122,7 +225,6 @@ private:
     RECT PictureRectOnDisplay() const;
     void ComposeFrontBuffer(const RECT& picture, int displayWidth, int displayHeight, BYTE* bits, int pitch);
 
-    ULONG references = 1;
     GlDirect3D8* direct3d;
     SDL_Window* window;
     void* context = nullptr;  // SDL_GLContext
@@ -152,15 +254,15 @@ private:
     UINT layoutStride = 0;
     DWORD layoutFvf = 0;
 
-    DWORD renderStates[kRenderStateCount] = {};
-    DWORD stageStates[kStageCount][kStageStateCount] = {};
+    DWORD renderStates[renderStateCount] = {};
+    DWORD stageStates[stageCount][stageStateCount] = {};
     D3DMATRIX world = {};
     D3DMATRIX view = {};
     D3DMATRIX projection = {};
-    D3DMATRIX textureTransforms[kStageCount] = {};
+    D3DMATRIX textureTransforms[stageCount] = {};
     bool transformDirty = true;
     D3DVIEWPORT8 viewport = {};
-    GlTexture* textures[kStageCount] = {};
+    GlTexture* textures[stageCount] = {};
     GlVertexBuffer* streamSource = nullptr;
     UINT streamStride = 0;
     DWORD vertexShader = 0;

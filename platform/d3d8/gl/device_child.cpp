@@ -1,3 +1,4 @@
+// The counting of a device's resources: public references, device bindings, the device held.
 #include "platform/d3d8/gl/device_child.h"
 
 #include "platform/d3d8/gl/device.h"
@@ -6,12 +7,12 @@ namespace d3d8gl {
 
 DeviceChild::DeviceChild(GlDevice* owner) : device(owner) { device->AddRef(); }
 
-ULONG DeviceChild::AddPublicReference() {
+ULONG DeviceChild::AddReference() {
     if (publicReferences++ == 0) device->AddRef();
     return publicReferences;
 }
 
-ULONG DeviceChild::ReleasePublicReference() {
+ULONG DeviceChild::ReleaseReference() {
     if (publicReferences == 0) return 0;
     ULONG left = --publicReferences;
     if (left == 0) {

@@ -1,4 +1,5 @@
-// Reference counting shared by the device's resources (vertex buffers, textures, surfaces).
+// Reference counting shared by the device's resources (vertex buffers, textures, surfaces): the
+// counter of com::Object for them (platform/d3d8/com_object.h).
 //
 // A resource counts its references from the program (AddRef/Release) apart from the device's own
 // bindings (a texture set on a stage, a buffer set as stream source), which do not show in the
@@ -8,7 +9,7 @@
 #ifndef LUMAVETH_D3D8_GL_DEVICE_CHILD_H
 #define LUMAVETH_D3D8_GL_DEVICE_CHILD_H
 
-#include <windows.h>
+#include <unknwn.h>
 
 struct IDirect3DDevice8;
 
@@ -30,8 +31,9 @@ protected:
     explicit DeviceChild(GlDevice* owner);
     virtual ~DeviceChild() = default;
 
-    ULONG AddPublicReference();
-    ULONG ReleasePublicReference();
+    ULONG AddReference();
+    ULONG ReleaseReference();
+    void NoteQueryInterface(REFIID) {}
     HRESULT GetOwner(IDirect3DDevice8** device);
 
     GlDevice* const device;

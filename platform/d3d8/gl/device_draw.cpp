@@ -42,41 +42,6 @@ VertexLayout LayoutOf(DWORD fvf) {
     return layout;
 }
 
-bool VertexCount(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mode, GLsizei* count) {
-    UINT vertices = 0;
-    switch (type) {
-        case D3DPT_POINTLIST:
-            *mode = GL_POINTS;
-            vertices = primitives;
-            break;
-        case D3DPT_LINELIST:
-            *mode = GL_LINES;
-            vertices = primitives * 2;
-            break;
-        case D3DPT_LINESTRIP:
-            *mode = GL_LINE_STRIP;
-            vertices = primitives + 1;
-            break;
-        case D3DPT_TRIANGLELIST:
-            *mode = GL_TRIANGLES;
-            vertices = primitives * 3;
-            break;
-        case D3DPT_TRIANGLESTRIP:
-            *mode = GL_TRIANGLE_STRIP;
-            vertices = primitives + 2;
-            break;
-        case D3DPT_TRIANGLEFAN:
-            *mode = GL_TRIANGLE_FAN;
-            vertices = primitives + 2;
-            break;
-        default:
-            return false;
-    }
-    if (primitives == 0 || primitives > 0xFFFFF) return false;
-    *count = static_cast<GLsizei>(vertices);
-    return true;
-}
-
 void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out) {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
@@ -96,26 +61,26 @@ void GlDevice::BindVertexLayout(GLuint buffer, GLintptr offset, UINT stride) {
     const VertexLayout layout = LayoutOf(vertexShader);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto at = [offset](UINT field) { return reinterpret_cast<const void*>(offset + field); };
-    glEnableVertexAttribArray(kPositionAttribute);
-    glVertexAttribPointer(kPositionAttribute, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE,
+    glEnableVertexAttribArray(positionAttribute);
+    glVertexAttribPointer(positionAttribute, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE,
                           static_cast<GLsizei>(stride), at(0));
     if (layout.diffuseOffset != 0) {
         // D3DCOLOR is B, G, R, A in memory.
-        glEnableVertexAttribArray(kDiffuseAttribute);
-        glVertexAttribPointer(kDiffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+        glEnableVertexAttribArray(diffuseAttribute);
+        glVertexAttribPointer(diffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
                               static_cast<GLsizei>(stride), at(layout.diffuseOffset));
     } else {
         // Without a colour of its own a vertex is opaque white.
-        glDisableVertexAttribArray(kDiffuseAttribute);
-        glVertexAttrib4f(kDiffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+        glDisableVertexAttribArray(diffuseAttribute);
+        glVertexAttrib4f(diffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     if (layout.texCoordOffset != 0) {
-        glEnableVertexAttribArray(kTexCoordAttribute);
-        glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+        glEnableVertexAttribArray(texCoordAttribute);
+        glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                               at(layout.texCoordOffset));
     } else {
-        glDisableVertexAttribArray(kTexCoordAttribute);
-        glVertexAttrib4f(kTexCoordAttribute, 0.0f, 0.0f, 0.0f, 1.0f);
+        glDisableVertexAttribArray(texCoordAttribute);
+        glVertexAttrib4f(texCoordAttribute, 0.0f, 0.0f, 0.0f, 1.0f);
     }
     layoutBuffer = buffer;
     layoutOffset = offset;

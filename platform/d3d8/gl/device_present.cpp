@@ -111,7 +111,7 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     return D3D_OK;
 }
 
-HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const void*) {
+HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     MakeCurrent();
     const int backWidth = static_cast<int>(parameters.BackBufferWidth);
     const int backHeight = static_cast<int>(parameters.BackBufferHeight);

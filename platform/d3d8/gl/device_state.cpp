@@ -17,89 +17,6 @@ D3DMATRIX Identity() {
     return m;
 }
 
-GLenum CompareFunction(DWORD value) {
-    switch (value) {
-        case D3DCMP_NEVER:
-            return GL_NEVER;
-        case D3DCMP_LESS:
-            return GL_LESS;
-        case D3DCMP_EQUAL:
-            return GL_EQUAL;
-        case D3DCMP_LESSEQUAL:
-            return GL_LEQUAL;
-        case D3DCMP_GREATER:
-            return GL_GREATER;
-        case D3DCMP_NOTEQUAL:
-            return GL_NOTEQUAL;
-        case D3DCMP_GREATEREQUAL:
-            return GL_GEQUAL;
-        default:
-            return GL_ALWAYS;
-    }
-}
-
-GLenum BlendFactor(DWORD value) {
-    switch (value) {
-        case D3DBLEND_ZERO:
-            return GL_ZERO;
-        case D3DBLEND_SRCCOLOR:
-            return GL_SRC_COLOR;
-        case D3DBLEND_INVSRCCOLOR:
-            return GL_ONE_MINUS_SRC_COLOR;
-        case D3DBLEND_SRCALPHA:
-            return GL_SRC_ALPHA;
-        case D3DBLEND_INVSRCALPHA:
-            return GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_DESTALPHA:
-            return GL_DST_ALPHA;
-        case D3DBLEND_INVDESTALPHA:
-            return GL_ONE_MINUS_DST_ALPHA;
-        case D3DBLEND_DESTCOLOR:
-            return GL_DST_COLOR;
-        case D3DBLEND_INVDESTCOLOR:
-            return GL_ONE_MINUS_DST_COLOR;
-        case D3DBLEND_SRCALPHASAT:
-            return GL_SRC_ALPHA_SATURATE;
-        default:
-            return GL_ONE;
-    }
-}
-
-GLenum BlendEquation(DWORD value) {
-    switch (value) {
-        case D3DBLENDOP_SUBTRACT:
-            return GL_FUNC_SUBTRACT;
-        case D3DBLENDOP_REVSUBTRACT:
-            return GL_FUNC_REVERSE_SUBTRACT;
-        case D3DBLENDOP_MIN:
-            return GL_MIN;
-        case D3DBLENDOP_MAX:
-            return GL_MAX;
-        default:
-            return GL_FUNC_ADD;
-    }
-}
-
-GLint AddressMode(DWORD value) {
-    switch (value) {
-        case D3DTADDRESS_MIRROR:
-            return GL_MIRRORED_REPEAT;
-        case D3DTADDRESS_CLAMP:
-            return GL_CLAMP_TO_EDGE;
-        case D3DTADDRESS_BORDER:
-            return GL_CLAMP_TO_BORDER;
-        default:
-            return GL_REPEAT;
-    }
-}
-
-void ColorToFloats(D3DCOLOR color, float* out) {
-    out[0] = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
-    out[1] = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(color & 0xFF) / 255.0f;
-    out[3] = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
-}
-
 }  // namespace
 
 void GlDevice::SetDefaultStates() {
@@ -130,11 +47,11 @@ void GlDevice::SetDefaultStates() {
     renderStates[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
     renderStates[D3DRS_COLORWRITEENABLE] = 0x0F;
     renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-    for (int state = 0; state < kRenderStateCount; ++state) {
+    for (int state = 0; state < renderStateCount; ++state) {
         ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(state), renderStates[state]);
     }
 
-    for (int stage = 0; stage < kStageCount; ++stage) {
+    for (int stage = 0; stage < stageCount; ++stage) {
         DWORD* s = stageStates[stage];
         s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
         s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
@@ -181,9 +98,7 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
             glDepthFunc(CompareFunction(value));
             break;
         case D3DRS_FILLMODE:
-            glPolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_POINT
-                                                 ? GL_POINT
-                                                 : (value == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL));
+            glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(value));
             break;
         case D3DRS_CULLMODE:
             // Front faces are clockwise: CCW culls the back faces, CW the front ones.
@@ -241,7 +156,7 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 }
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    if (static_cast<unsigned>(state) >= static_cast<unsigned>(kRenderStateCount)) return D3DERR_INVALIDCALL;
+    if (static_cast<unsigned>(state) >= static_cast<unsigned>(renderStateCount)) return D3DERR_INVALIDCALL;
     if (renderStates[state] == value) return D3D_OK;
     renderStates[state] = value;
     MakeCurrent();
@@ -250,7 +165,7 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 }
 
 HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-    if (value == nullptr || static_cast<unsigned>(state) >= static_cast<unsigned>(kRenderStateCount)) {
+    if (value == nullptr || static_cast<unsigned>(state) >= static_cast<unsigned>(renderStateCount)) {
         return D3DERR_INVALIDCALL;
     }
     *value = renderStates[state];
@@ -269,16 +184,9 @@ void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
 
 void GlDevice::ApplySampler() {
     const DWORD* s = stageStates[0];
-    const bool linearMin = s[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
-    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (s[D3DTSS_MIPFILTER] == D3DTEXF_POINT) {
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    } else if (s[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR) {
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    }
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                        s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                        MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, MagnifyingFilter(s[D3DTSS_MAGFILTER]));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s[D3DTSS_ADDRESSU]));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(s[D3DTSS_ADDRESSV]));
     float border[4];
@@ -292,8 +200,7 @@ void GlDevice::ApplySampler() {
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (stage >= static_cast<DWORD>(kStageCount) ||
-        static_cast<unsigned>(type) >= unsigned{kStageStateCount}) {
+    if (stage >= static_cast<DWORD>(stageCount) || static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
         return D3DERR_INVALIDCALL;
     }
     if (stageStates[stage][type] == value) return D3D_OK;
@@ -328,8 +235,7 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE typ
 HRESULT GlDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
     if (value == nullptr) return D3DERR_INVALIDCALL;
     *value = 0;
-    if (stage >= static_cast<DWORD>(kStageCount) ||
-        static_cast<unsigned>(type) >= unsigned{kStageStateCount}) {
+    if (stage >= static_cast<DWORD>(stageCount) || static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
         return D3DERR_INVALIDCALL;
     }
     *value = stageStates[stage][type];
@@ -343,7 +249,7 @@ D3DMATRIX* TransformSlot(D3DTRANSFORMSTATETYPE state, D3DMATRIX& world, D3DMATRI
     if (state == D3DTS_WORLD) return &world;
     if (state == D3DTS_VIEW) return &view;
     if (state == D3DTS_PROJECTION) return &projection;
-    if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + kStageCount)
+    if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + stageCount)
         return &textures[state - D3DTS_TEXTURE0];
     return nullptr;
 }
@@ -377,15 +283,14 @@ void GlDevice::ApplyViewport() {
     // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
     // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
     // on pixel centres follow Direct3D's top-left rule.
-    constexpr float kEdgeBias = 1.0f / 128.0f;
+    constexpr float edgeBias = 1.0f / 128.0f;
     const float width = static_cast<float>(viewport.Width);
     const float height = static_cast<float>(viewport.Height);
     const float backHeight = static_cast<float>(parameters.BackBufferHeight);
     shading.screenToClip[0] = 2.0f / width;
-    shading.screenToClip[1] = (0.5f - kEdgeBias - static_cast<float>(viewport.X)) * 2.0f / width - 1.0f;
+    shading.screenToClip[1] = (0.5f - edgeBias - static_cast<float>(viewport.X)) * 2.0f / width - 1.0f;
     shading.screenToClip[2] = -2.0f / height;
-    shading.screenToClip[3] =
-        (backHeight - 0.5f + kEdgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
+    shading.screenToClip[3] = (backHeight - 0.5f + edgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
 }
 
 HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {
@@ -410,9 +315,11 @@ HRESULT GlDevice::GetViewport(D3DVIEWPORT8* result) {
 }
 
 HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    if (stage >= static_cast<DWORD>(kStageCount)) return D3DERR_INVALIDCALL;
+    if (stage >= static_cast<DWORD>(stageCount)) return D3DERR_INVALIDCALL;
     if (texture != nullptr && texture->GetType() != D3DRTYPE_TEXTURE) return D3DERR_INVALIDCALL;
     auto* glTexture = static_cast<GlTexture*>(static_cast<IDirect3DTexture8*>(texture));
+    // A system-memory texture has no GL texture to draw with: it only feeds UpdateTexture.
+    if (glTexture != nullptr && glTexture->Pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
     if (textures[stage] == glTexture) return D3D_OK;
     if (glTexture != nullptr) glTexture->Bind();
     GlTexture* previous = textures[stage];
@@ -430,7 +337,7 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
 HRESULT GlDevice::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (stage >= static_cast<DWORD>(kStageCount)) return D3DERR_INVALIDCALL;
+    if (stage >= static_cast<DWORD>(stageCount)) return D3DERR_INVALIDCALL;
     if (textures[stage] != nullptr) {
         textures[stage]->AddRef();
         *texture = textures[stage];

@@ -6,7 +6,7 @@
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/display_mode.h"
-#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/conversions.h"
 #include "platform/win32/sdl_window.h"
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
@@ -24,20 +24,6 @@ GlDirect3D8::GlDirect3D8() {
 
 GlDirect3D8::~GlDirect3D8() {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-HRESULT GlDirect3D8::QueryInterface(REFIID, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG GlDirect3D8::AddRef() { return ++references; }
-
-ULONG GlDirect3D8::Release() {
-    ULONG left = --references;
-    if (left == 0) delete this;
-    return left;
 }
 
 UINT GlDirect3D8::GetAdapterCount() { return videoStarted && SDL_GetNumVideoDisplays() > 0 ? 1 : 0; }

@@ -4,22 +4,39 @@
 // [X] GetAdapterDisplayMode from the real desktop; fails only with no display at all
 // [X] CheckDeviceFormat, CheckDeviceMultiSampleType, GetDeviceCaps from a probe of OpenGL
 // [X] CreateDevice (HAL, hardware or software vertex processing alike)
+// [X] QueryInterface answers IUnknown and IDirect3D8
+// [ ] RegisterSoftwareDevice, GetAdapterIdentifier, mode enumeration, CheckDeviceType,
+//     CheckDepthStencilMatch, GetAdapterMonitor: refused (D3DERR_INVALIDCALL, 0 or null)
 #ifndef LUMAVETH_D3D8_GL_DIRECT3D8_H
 #define LUMAVETH_D3D8_GL_DIRECT3D8_H
 
 #include <d3d8.h>
 
+#include "platform/d3d8/com_object.h"
 #include "platform/d3d8/gl/gl_limits.h"
 
 namespace d3d8gl {
 
-class GlDirect3D8 final : public IDirect3D8 {
+class GlDirect3D8 final : public com::Object<IDirect3D8, com::RefCounter> {
 public:
     GlDirect3D8();
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void*) override { return D3DERR_INVALIDCALL; }
+    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT, DWORD, D3DADAPTER_IDENTIFIER8*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT) override { return 0; }
+    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT, UINT, D3DDISPLAYMODE*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, BOOL) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT,
+                                                     D3DFORMAT) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT) override { return nullptr; }
 
     UINT STDMETHODCALLTYPE GetAdapterCount() override;
     HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
@@ -35,9 +52,8 @@ public:
                                            IDirect3DDevice8** returnedDeviceInterface) override;
 
 private:
-    ~GlDirect3D8();
+    ~GlDirect3D8() override;
 
-    ULONG references = 1;
     bool videoStarted = false;
 };
 

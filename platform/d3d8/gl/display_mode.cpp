@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/conversions.h"
 
 namespace d3d8gl {
 

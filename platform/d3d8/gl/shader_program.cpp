@@ -14,7 +14,7 @@ namespace d3d8gl {
 namespace {
 
 // The sources follow the #version line and the #define lines of a program's choices.
-const char* const kVertexSource = R"(
+const char* const vertexSource = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 diffuse;
 layout(location = 2) in vec2 texCoord;
@@ -49,7 +49,7 @@ void main() {
 )";
 
 // Texture operations and arguments carry their D3DTOP_* and D3DTA_* values.
-const char* const kFragmentSource = R"(
+const char* const fragmentSource = R"(
 #if VERTEX_DIFFUSE
 in vec4 vertexColor;
 #else
@@ -147,8 +147,8 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
         "#define VERTEX_DIFFUSE %d\n",
         key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
         key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
-    GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, kVertexSource, "vertex");
-    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, kFragmentSource, "fragment");
+    GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, vertexSource, "vertex");
+    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, fragmentSource, "fragment");
     GLuint program = 0;
     if (vertexShader != 0 && fragmentShader != 0) {
         program = LinkProgram(vertexShader, fragmentShader, "fixed-function");
@@ -176,11 +176,11 @@ ShaderProgram::Variant* ShaderProgram::Find(const Key& key) {
     }
     // A new combination: a free slot, or the oldest program makes room.
     Variant* slot = nullptr;
-    if (variantCount < kMaxVariants) {
+    if (variantCount < maxVariants) {
         slot = &variants[variantCount++];
     } else {
         slot = &variants[nextEvicted];
-        nextEvicted = (nextEvicted + 1) % kMaxVariants;
+        nextEvicted = (nextEvicted + 1) % maxVariants;
         if (current == slot) current = nullptr;
         glDeleteProgram(slot->program);
         *slot = Variant{};

@@ -7,7 +7,7 @@
 namespace d3d8gl {
 
 // Vertex attribute locations of the program.
-enum AttributeLocation : GLuint { kPositionAttribute = 0, kDiffuseAttribute = 1, kTexCoordAttribute = 2 };
+enum AttributeLocation : GLuint { positionAttribute = 0, diffuseAttribute = 1, texCoordAttribute = 2 };
 
 struct ShadingState {
     float worldViewProjection[16] = {};  // D3D row-major, v * World * View * Projection
@@ -55,8 +55,8 @@ private:
     Variant* Find(const Key& key);
     bool Compile(const Key& key, Variant& variant);
 
-    static constexpr int kMaxVariants = 16;
-    Variant variants[kMaxVariants];
+    static constexpr int maxVariants = 16;
+    Variant variants[maxVariants];
     int variantCount = 0;
     int nextEvicted = 0;
     Variant* current = nullptr;

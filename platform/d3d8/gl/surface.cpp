@@ -1,9 +1,11 @@
+// The OpenGL device's image surfaces: memory of the asked size and format.
 #include "platform/d3d8/gl/surface.h"
 
 #include <cstring>
 #include <new>
 
-#include "platform/d3d8/gl/formats.h"
+#include "platform/d3d8/gl/conversions.h"
+#include "platform/d3d8/gl/device.h"
 
 namespace d3d8gl {
 
@@ -28,17 +30,16 @@ HRESULT GlSurface::Create(GlDevice* device, UINT width, UINT height, D3DFORMAT f
 }
 
 GlSurface::GlSurface(GlDevice* owner, UINT width, UINT height, D3DFORMAT format, int bytesPerPixel)
-    : DeviceChild(owner),
+    : GlResource(owner),
       width(width),
       height(height),
       format(format),
       bytesPerPixel(bytesPerPixel),
       pitch(static_cast<int>(width) * bytesPerPixel) {}
 
-HRESULT GlSurface::QueryInterface(REFIID, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
+HRESULT GlSurface::GetContainer(REFIID riid, void** container) {
+    if (container == nullptr) return D3DERR_INVALIDCALL;
+    return device->QueryInterface(riid, container);
 }
 
 HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {

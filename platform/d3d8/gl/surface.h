@@ -1,4 +1,5 @@
-// IDirect3DSurface8: an image surface in system memory (CreateImageSurface), rows top-down.
+// IDirect3DSurface8: an image surface in system memory (CreateImageSurface), rows top-down. Its
+// container is the device.
 #ifndef LUMAVETH_D3D8_GL_SURFACE_H
 #define LUMAVETH_D3D8_GL_SURFACE_H
 
@@ -6,19 +7,16 @@
 
 #include <memory>
 
-#include "platform/d3d8/gl/device_child.h"
+#include "platform/d3d8/gl/resource.h"
 
 namespace d3d8gl {
 
-class GlSurface final : public IDirect3DSurface8, public DeviceChild {
+class GlSurface final : public GlResource<IDirect3DSurface8> {
 public:
     static HRESULT Create(GlDevice* device, UINT width, UINT height, D3DFORMAT format,
                           IDirect3DSurface8** result);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return AddPublicReference(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ReleasePublicReference(); }
-    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** result) override { return GetOwner(result); }
+    HRESULT STDMETHODCALLTYPE GetContainer(REFIID riid, void** container) override;
     HRESULT STDMETHODCALLTYPE GetDesc(D3DSURFACE_DESC* desc) override;
     HRESULT STDMETHODCALLTYPE LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
     HRESULT STDMETHODCALLTYPE UnlockRect() override;

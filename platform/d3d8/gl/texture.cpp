@@ -1,3 +1,4 @@
+// The OpenGL device's textures: creation per pool, locks, and UpdateTexture's upload.
 #include "platform/d3d8/gl/texture.h"
 
 #include <cstring>
@@ -20,6 +21,22 @@ UINT FullChainLength(UINT width, UINT height) {
     return count;
 }
 
+// Binds a texture to unit 0 for an upload and puts the previous binding back at the end.
+class TextureBinding {
+public:
+    explicit TextureBinding(GLuint texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    ~TextureBinding() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous)); }
+    TextureBinding(const TextureBinding&) = delete;
+    TextureBinding& operator=(const TextureBinding&) = delete;
+
+private:
+    GLint previous = 0;
+};
+
 }  // namespace
 
 HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels, DWORD usage,
@@ -31,48 +48,67 @@ HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels
     if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0 || pool == D3DPOOL_SCRATCH) {
         return D3DERR_INVALIDCALL;
     }
+    // Dynamic textures live in the default pool only.
+    if ((usage & D3DUSAGE_DYNAMIC) != 0 && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
     const UINT chain = FullChainLength(width, height);
     if (levels == 0 || levels > chain) levels = chain;
-    if (levels > static_cast<UINT>(kMaxTextureLevels)) return D3DERR_INVALIDCALL;
+    if (levels > static_cast<UINT>(maxTextureLevels)) return D3DERR_INVALIDCALL;
 
     auto* created = new (std::nothrow) GlTexture(device, usage, *colorFormat, pool);
     if (created == nullptr) return E_OUTOFMEMORY;
     created->levelCount = levels;
-    device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glGenTextures(1, &created->texture);
-    glActiveTexture(GL_TEXTURE0);
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, created->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     UINT levelWidth = width;
     UINT levelHeight = height;
     for (UINT i = 0; i < levels; ++i) {
-        created->levels[i].width = levelWidth;
-        created->levels[i].height = levelHeight;
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(colorFormat->internalFormat),
-                     static_cast<GLsizei>(levelWidth), static_cast<GLsizei>(levelHeight), 0,
-                     colorFormat->pixelFormat, colorFormat->pixelType, nullptr);
+        Level& level = created->levels[i];
+        level.width = levelWidth;
+        level.height = levelHeight;
+        if (pool == D3DPOOL_SYSTEMMEM) {
+            const std::size_t size = created->LevelBytes(level);
+            level.memory.reset(new (std::nothrow) BYTE[size]);
+            if (level.memory == nullptr) {
+                created->Release();
+                return E_OUTOFMEMORY;
+            }
+            std::memset(level.memory.get(), 0, size);
+        }
         levelWidth = levelWidth > 1 ? levelWidth / 2 : 1;
         levelHeight = levelHeight > 1 ? levelHeight / 2 : 1;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, colorFormat->swizzle);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    if (glGetError() != GL_NO_ERROR) {
-        created->Release();
-        return D3DERR_OUTOFVIDEOMEMORY;
+    if (pool != D3DPOOL_SYSTEMMEM) {
+        const HRESULT hr = created->CreateGlTexture();
+        if (FAILED(hr)) {
+            created->Release();
+            return hr;
+        }
     }
     *result = created;
     return D3D_OK;
 }
 
+HRESULT GlTexture::CreateGlTexture() {
+    device->MakeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenTextures(1, &texture);
+    {
+        TextureBinding binding(texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        for (UINT i = 0; i < levelCount; ++i) {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(format.internalFormat),
+                         static_cast<GLsizei>(levels[i].width), static_cast<GLsizei>(levels[i].height), 0,
+                         format.pixelFormat, format.pixelType, nullptr);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount - 1));
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+    }
+    return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
+}
+
 GlTexture::GlTexture(GlDevice* owner, DWORD usage, const ColorFormat& format, D3DPOOL pool)
-    : DeviceChild(owner), usage(usage), format(format), pool(pool) {}
+    : GlResource8(owner), usage(usage), format(format), pool(pool) {}
 
 GlTexture::~GlTexture() {
     if (texture != 0) {
@@ -81,10 +117,12 @@ GlTexture::~GlTexture() {
     }
 }
 
-HRESULT GlTexture::QueryInterface(REFIID, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
+std::size_t GlTexture::MemoryBytes() const {
+    std::size_t bytes = 0;
+    for (UINT i = 0; i < levelCount; ++i) {
+        if (levels[i].memory != nullptr) bytes += LevelBytes(levels[i]);
+    }
+    return bytes;
 }
 
 HRESULT GlTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
@@ -94,18 +132,23 @@ HRESULT GlTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     desc->Type = D3DRTYPE_SURFACE;
     desc->Usage = usage;
     desc->Pool = pool;
-    desc->Size = Pitch(entry) * entry.height;
+    desc->Size = static_cast<UINT>(LevelBytes(entry));
     desc->MultiSampleType = D3DMULTISAMPLE_NONE;
     desc->Width = entry.width;
     desc->Height = entry.height;
     return D3D_OK;
 }
 
+HRESULT GlTexture::GetSurfaceLevel(UINT, IDirect3DSurface8** surface) {
+    if (surface != nullptr) *surface = nullptr;
+    return D3DERR_INVALIDCALL;
+}
+
 HRESULT GlTexture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
     if (lockedRect == nullptr) return D3DERR_INVALIDCALL;
     lockedRect->Pitch = 0;
     lockedRect->pBits = nullptr;
-    if (level >= levelCount) return D3DERR_INVALIDCALL;
+    if (level >= levelCount || !Lockable()) return D3DERR_INVALIDCALL;
     Level& entry = levels[level];
     if (entry.locked) return D3DERR_INVALIDCALL;
     RECT area = {0, 0, static_cast<LONG>(entry.width), static_cast<LONG>(entry.height)};
@@ -117,7 +160,7 @@ HRESULT GlTexture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* 
         area = *rect;
     }
     if (entry.memory == nullptr) {
-        const std::size_t size = static_cast<std::size_t>(Pitch(entry)) * entry.height;
+        const std::size_t size = LevelBytes(entry);
         entry.memory.reset(new (std::nothrow) BYTE[size]);
         if (entry.memory == nullptr) return E_OUTOFMEMORY;
         std::memset(entry.memory.get(), 0, size);
@@ -136,23 +179,46 @@ HRESULT GlTexture::UnlockRect(UINT level) {
     if (level >= levelCount || !levels[level].locked) return D3DERR_INVALIDCALL;
     Level& entry = levels[level];
     entry.locked = false;
-    if (entry.lockFlags & D3DLOCK_READONLY) return D3D_OK;
+    if ((entry.lockFlags & D3DLOCK_READONLY) != 0 || texture == 0) return D3D_OK;
     const RECT& area = entry.lockRect;
-    device->MakeCurrent();
-    glActiveTexture(GL_TEXTURE0);
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(entry.width));
     const BYTE* first = entry.memory.get() + static_cast<std::size_t>(area.top) * Pitch(entry) +
                         static_cast<std::size_t>(area.left) * static_cast<std::size_t>(format.bytesPerPixel);
-    // Row 0 of the lock goes to t = 0: the top of the picture in Direct3D's texture coordinates.
+    Upload(level, area, first, entry.width);
+    return D3D_OK;
+}
+
+void GlTexture::Upload(UINT level, const RECT& area, const BYTE* rows, UINT rowLength) const {
+    device->MakeCurrent();
+    TextureBinding binding(texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowLength));
+    // Row 0 goes to t = 0: the top of the picture in Direct3D's texture coordinates.
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), area.left, area.top, area.right - area.left,
-                    area.bottom - area.top, format.pixelFormat, format.pixelType, first);
+                    area.bottom - area.top, format.pixelFormat, format.pixelType, rows);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     D3D8GL_CHECK();
+}
+
+HRESULT GlTexture::UpdateInto(GlTexture& destination) const {
+    if (pool != D3DPOOL_SYSTEMMEM || destination.pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
+    // A source with more levels gives its smaller ones: those from the level of the destination's
+    // size down, as Direct3D 8 does.
+    if (format.format != destination.format.format || levelCount < destination.levelCount) {
+        return D3DERR_INVALIDCALL;
+    }
+    const UINT skipped = levelCount - destination.levelCount;
+    if (levels[skipped].width != destination.levels[0].width ||
+        levels[skipped].height != destination.levels[0].height) {
+        return D3DERR_INVALIDCALL;
+    }
+    for (UINT i = 0; i < destination.levelCount; ++i) {
+        if (levels[skipped + i].locked || destination.levels[i].locked) return D3DERR_INVALIDCALL;
+    }
+    for (UINT i = 0; i < destination.levelCount; ++i) {
+        const Level& level = levels[skipped + i];
+        const RECT whole = {0, 0, static_cast<LONG>(level.width), static_cast<LONG>(level.height)};
+        destination.Upload(i, whole, level.memory.get(), level.width);
+    }
     return D3D_OK;
 }
 

@@ -1,3 +1,4 @@
+// The OpenGL device's vertex buffers: a GL buffer and the memory Lock hands out.
 #include "platform/d3d8/gl/vertex_buffer.h"
 
 #include <cstring>
@@ -35,19 +36,13 @@ HRESULT GlVertexBuffer::Create(GlDevice* device, UINT length, DWORD usage, DWORD
 }
 
 GlVertexBuffer::GlVertexBuffer(GlDevice* owner, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : DeviceChild(owner), length(length), usage(usage), fvf(fvf), pool(pool) {}
+    : GlResource8(owner), length(length), usage(usage), fvf(fvf), pool(pool) {}
 
 GlVertexBuffer::~GlVertexBuffer() {
     if (buffer != 0) {
         device->MakeCurrent();
         glDeleteBuffers(1, &buffer);
     }
-}
-
-HRESULT GlVertexBuffer::QueryInterface(REFIID, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
 }
 
 HRESULT GlVertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) {

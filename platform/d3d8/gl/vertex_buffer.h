@@ -8,19 +8,15 @@
 
 #include <memory>
 
-#include "platform/d3d8/gl/device_child.h"
+#include "platform/d3d8/gl/resource.h"
 
 namespace d3d8gl {
 
-class GlVertexBuffer final : public IDirect3DVertexBuffer8, public DeviceChild {
+class GlVertexBuffer final : public GlResource8<IDirect3DVertexBuffer8> {
 public:
     static HRESULT Create(GlDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                           IDirect3DVertexBuffer8** result);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return AddPublicReference(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ReleasePublicReference(); }
-    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** result) override { return GetOwner(result); }
     D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT STDMETHODCALLTYPE Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
     HRESULT STDMETHODCALLTYPE Unlock() override;
