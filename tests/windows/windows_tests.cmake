@@ -44,6 +44,20 @@ lumaveth_windows_test(win_d3dx_font_glyphs SOURCES ${testsDir}/d3dx_font/font_gl
 add_library(lumaveth_posix_shims STATIC ${testsDir}/windows/posix_shims.cpp)
 target_compile_options(lumaveth_posix_shims INTERFACE -include ${testsDir}/windows/posix_shims.h)
 
+# The recording device of the unit tests, compiled against the real headers, and the tests that
+# need only it: the whole texture loader (over WIC) and the device's own contract.
+file(GLOB fakeSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/d3d8/fake/*.cpp)
+add_library(lumaveth_d3d8_fake STATIC ${fakeSources})
+# The Direct3D 8 interface identifiers come from dxguid, as for any program asking for them.
+target_link_libraries(lumaveth_d3d8_fake PUBLIC lumaveth_headers dxguid)
+target_include_directories(lumaveth_d3d8_fake PUBLIC ${CMAKE_SOURCE_DIR}/platform/d3d8/fake)
+lumaveth_windows_test(win_d3dx_texture_loader SOURCES ${testsDir}/d3dx_texture/texture_loader_test.cpp
+  LIBS lumaveth_d3dx lumaveth_d3d8_fake
+  DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"
+    LUMAVETH_EARTH_MAP="${CMAKE_SOURCE_DIR}/data/Earth.JPG")
+lumaveth_test_source(fakeDeviceTest display/fake_device_test.cpp d3d8/fake_device_test.cpp)
+lumaveth_windows_test(win_d3d8_fake_device SOURCES ${fakeDeviceTest} LIBS lumaveth_d3d8_fake)
+
 # The program's parts that touch no host: the frame-rate text, the sphere's mesh, the BMP layout
 # and the screenshot files (real Windows file semantics), the settings reader.
 lumaveth_test_source(fpsTextTest display/fps_text_test.cpp display_parts/fps_text_test.cpp)
