@@ -17,6 +17,9 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
   # installing and packaging: validators of the desktop files, the manual page, the Debian package
   desktop-file-utils appstream man-db dpkg-dev file lintian
+  # the Windows build (MinGW-w64, posix threads) and its tests under Wine; fonts-wine has the
+  # Marlett font of Wine's caption buttons
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 fonts-wine zip unzip
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Lumaveth and runs all its tests: the plain build, the sanitizer build (ASan + UBSan, leaks
-# reported) and short runs of the fuzz targets. Installs the Debian packages it needs first.
+# reported), short runs of the fuzz targets, and the Windows build (cross-built with MinGW-w64) with
+# its tests under Wine. Installs the Debian packages it needs first.
 set -uo pipefail
 cd "$(dirname "$0")"
 ./deps.sh || exit 1
@@ -10,14 +11,16 @@ passed=0
 failed=0
 status=0
 
-# run_suite NAME BUILD_DIR CTEST_ARGS... : runs ctest and adds its counts to the totals.
+# run_suite NAME BUILD_DIR CTEST_ARGS... : runs ctest and adds its counts to the totals. With
+# suite_runner set, ctest runs under that command (the Wine suite's display and prefix).
+suite_runner=""
 run_suite() {
   local name=$1 dir=$2
   shift 2
   local log
   log=$(mktemp)
   echo "== $name"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
+  $suite_runner ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local line
   line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
@@ -55,6 +58,15 @@ if build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_FUZZ=ON -DCMAKE_C_COMPIL
   run_suite "fuzz targets" build-fuzz -L fuzz
 else
   echo "fuzz build failed"; status=1; failed=$((failed + 1))
+fi
+
+# The Windows build under Wine: one virtual display and one Wine prefix for the whole suite.
+if build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
+  suite_runner=tests/windows/with_wine.sh
+  run_suite "Windows build under Wine" build-windows
+  suite_runner=""
+else
+  echo "Windows build failed"; status=1; failed=$((failed + 1))
 fi
 
 echo

@@ -27,9 +27,11 @@
 #include "platform/d3dx/font_interface.h"
 #include "platform/d3dx/font_layout.h"
 
+namespace d3dx {
+
 namespace {
 
-constexpr int kBatchGlyphs = 256;  // quads per DrawPrimitiveUP; longer texts are drawn in batches
+constexpr int batchGlyphs = 256;  // quads per DrawPrimitiveUP; longer texts are drawn in batches
 
 // The ANSI code of a UTF-16 unit, "?" where the code page has none (surrogates among them).
 char UnicodeToAnsi(WCHAR unit) {
@@ -97,9 +99,9 @@ public:
         device->AddRef();
     }
 
-    HRESULT Create() {
+    HRESULT Create(HFONT font) {
         std::vector<unsigned char> coverage;
-        HRESULT result = BuildFontGlyphs(logFont, &glyphs, &coverage);
+        HRESULT result = BuildFontGlyphs(logFont, &glyphs, &coverage, font);
         if (FAILED(result)) {
             return result;
         }
@@ -215,7 +217,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnResetDevice() override { return S_OK; }
 
 private:
-    ~Font() override {
+    ~Font() {
         if (begun) {
             End();
         }
@@ -246,7 +248,7 @@ private:
             used += GlyphQuad(glyphs, code, penX, static_cast<int>(lineTop) + glyphs.ascent, clip, color,
                               &vertices[used]);
             penX += glyphs.glyphs[code].advance;
-            if (used == kBatchGlyphs * kFontQuadVertices) {
+            if (used == batchGlyphs * fontQuadVertices) {
                 Flush(used);
                 used = 0;
             }
@@ -268,10 +270,12 @@ private:
     FontDeviceState state;
     bool begun = false;
     std::string ansiText;
-    FontVertex vertices[kBatchGlyphs * kFontQuadVertices];
+    FontVertex vertices[batchGlyphs * fontQuadVertices];
 };
 
 }  // namespace
+
+}  // namespace d3dx
 
 HRESULT WINAPI D3DXCreateFont(IDirect3DDevice8* device, HFONT font, ID3DXFont** result) {
     if (result != nullptr) {
@@ -284,11 +288,11 @@ HRESULT WINAPI D3DXCreateFont(IDirect3DDevice8* device, HFONT font, ID3DXFont** 
     if (GetObjectA(font, sizeof(logFont), &logFont) != static_cast<int>(sizeof(logFont))) {
         return D3DERR_INVALIDCALL;
     }
-    Font* created = new (std::nothrow) Font(device, logFont);
+    d3dx::Font* created = new (std::nothrow) d3dx::Font(device, logFont);
     if (created == nullptr) {
         return E_OUTOFMEMORY;
     }
-    HRESULT hr = created->Create();
+    HRESULT hr = created->Create(font);
     if (FAILED(hr)) {
         created->Release();
         return hr;

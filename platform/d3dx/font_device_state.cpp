@@ -1,12 +1,14 @@
 #include "platform/d3dx/font_device_state.h"
 
+namespace d3dx {
+
 namespace {
 
 struct RenderStateValue {
     D3DRENDERSTATETYPE state;
     DWORD value;
 };
-constexpr RenderStateValue kRenderStates[FontDeviceState::renderStateCount] = {
+constexpr RenderStateValue fontRenderStates[FontDeviceState::renderStateCount] = {
     {D3DRS_FILLMODE, D3DFILL_SOLID},
     {D3DRS_ZENABLE, D3DZB_FALSE},
     {D3DRS_ZWRITEENABLE, FALSE},
@@ -23,7 +25,7 @@ struct StageStateValue {
     DWORD value;
 };
 // Glyph quads map texels one to one onto pixels, so point filtering reproduces the coverage exactly.
-constexpr StageStateValue kStageStates[FontDeviceState::stageStateCount] = {
+constexpr StageStateValue fontStageStates[FontDeviceState::stageStateCount] = {
     {D3DTSS_COLOROP, D3DTOP_MODULATE},    {D3DTSS_COLORARG1, D3DTA_TEXTURE},
     {D3DTSS_COLORARG2, D3DTA_DIFFUSE},    {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
     {D3DTSS_ALPHAARG1, D3DTA_TEXTURE},    {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
@@ -38,19 +40,19 @@ void FontDeviceState::Apply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTe
     // A state the device cannot read back is set all the same and put back as it was read: unknown.
     for (int i = 0; i < renderStateCount; ++i) {
         Saved& saved = renderStates[i];
-        bool known = SUCCEEDED(device->GetRenderState(kRenderStates[i].state, &saved.value));
-        saved.changed = !known || saved.value != kRenderStates[i].value;
+        bool known = SUCCEEDED(device->GetRenderState(fontRenderStates[i].state, &saved.value));
+        saved.changed = !known || saved.value != fontRenderStates[i].value;
         if (saved.changed) {
-            device->SetRenderState(kRenderStates[i].state, kRenderStates[i].value);
+            device->SetRenderState(fontRenderStates[i].state, fontRenderStates[i].value);
         }
         saved.changed = saved.changed && known;
     }
     for (int i = 0; i < stageStateCount; ++i) {
         Saved& saved = stageStates[i];
-        bool known = SUCCEEDED(device->GetTextureStageState(0, kStageStates[i].type, &saved.value));
-        saved.changed = !known || saved.value != kStageStates[i].value;
+        bool known = SUCCEEDED(device->GetTextureStageState(0, fontStageStates[i].type, &saved.value));
+        saved.changed = !known || saved.value != fontStageStates[i].value;
         if (saved.changed) {
-            device->SetTextureStageState(0, kStageStates[i].type, kStageStates[i].value);
+            device->SetTextureStageState(0, fontStageStates[i].type, fontStageStates[i].value);
         }
         saved.changed = saved.changed && known;
     }
@@ -65,9 +67,9 @@ void FontDeviceState::Apply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTe
     }
 
     bool shaderKnown = SUCCEEDED(device->GetVertexShader(&vertexShader.value));
-    vertexShader.changed = !shaderKnown || vertexShader.value != kFontVertexFormat;
+    vertexShader.changed = !shaderKnown || vertexShader.value != fontVertexFormat;
     if (vertexShader.changed) {
-        device->SetVertexShader(kFontVertexFormat);
+        device->SetVertexShader(fontVertexFormat);
     }
     vertexShader.changed = vertexShader.changed && shaderKnown;
 
@@ -97,12 +99,14 @@ void FontDeviceState::Restore(IDirect3DDevice8* device) {
     }
     for (int i = stageStateCount - 1; i >= 0; --i) {
         if (stageStates[i].changed) {
-            device->SetTextureStageState(0, kStageStates[i].type, stageStates[i].value);
+            device->SetTextureStageState(0, fontStageStates[i].type, stageStates[i].value);
         }
     }
     for (int i = renderStateCount - 1; i >= 0; --i) {
         if (renderStates[i].changed) {
-            device->SetRenderState(kRenderStates[i].state, renderStates[i].value);
+            device->SetRenderState(fontRenderStates[i].state, renderStates[i].value);
         }
     }
 }
+
+}  // namespace d3dx

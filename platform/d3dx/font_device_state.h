@@ -12,8 +12,10 @@
 
 #include <d3d8.h>
 
+namespace d3dx {
+
 // Position already in pixels (x, y, z, 1/w), colour, texture coordinates: 28 bytes.
-constexpr DWORD kFontVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr DWORD fontVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 class FontDeviceState {
 public:
@@ -40,5 +42,7 @@ private:
     IDirect3DVertexBuffer8* streamData = nullptr;
     UINT streamStride = 0;
 };
+
+}  // namespace d3dx
 
 #endif

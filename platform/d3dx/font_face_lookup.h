@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace d3dx {
+
 struct FontFaceFile {
     std::string path;
     int index = 0;            // face index inside the file
@@ -22,5 +24,7 @@ struct FontFaceFile {
 // defaultSans, the match for fontconfig's default sans-serif face of that weight and slant
 // instead. False when fontconfig knows no font file at all.
 bool FindFontFace(const LOGFONTA& logFont, bool defaultSans, FontFaceFile* face);
+
+}  // namespace d3dx
 
 #endif

@@ -1,5 +1,7 @@
-// The glyphs of one D3DX font, rasterised once with FreeType: anti-aliased coverage of every 8-bit
-// ANSI character packed into one atlas, and the metrics that place each glyph on a line.
+// The glyphs of one D3DX font, rasterised once: anti-aliased coverage of every 8-bit ANSI
+// character packed into one atlas, and the metrics that place each glyph on a line. The sizing
+// limits, the packing and the failures are the same on every platform; the glyphs themselves come
+// from a back end (font_rasterizer.h): FreeType on Linux, GDI on Windows.
 #ifndef LUMAVETH_PLATFORM_D3DX_FONT_GLYPHS_H
 #define LUMAVETH_PLATFORM_D3DX_FONT_GLYPHS_H
 
@@ -7,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+namespace d3dx {
 
 struct FontGlyph {
     int atlasX = 0;  // top-left texel of the glyph's coverage in the atlas
@@ -24,14 +28,19 @@ struct FontGlyphs {
     int atlasWidth = 0;  // powers of two
     int atlasHeight = 0;
     FontGlyph glyphs[256];  // by 8-bit code; codes the face lacks show its missing-glyph box
-    std::string family;     // the face that was used, as fontconfig names it
-    std::string style;
+    std::string family;     // the face that was used, e.g. "Liberation Sans"
+    std::string style;      // "Regular", "Bold", "Italic" or "Bold Italic" (or the face's own name)
 };
 
 // Finds the face for the description (the named face or its substitute, else the default sans
-// face), sizes it as GDI sizes the description's height and rasterises the glyphs. coverage
-// receives atlasWidth x atlasHeight bytes, rows top-down, 0 = empty, 255 = fully covered.
+// face), sizes it as GDI sizes the description's height and rasterises the glyphs. `font` is the
+// GDI font the description came from, where there is one (the GDI back end draws with it; without
+// it, a font is made from the description). coverage receives atlasWidth x atlasHeight bytes,
+// rows top-down, 0 = empty, 255 = fully covered.
 // E_FAIL when no usable face exists, D3DERR_INVALIDCALL for a height no font can have.
-HRESULT BuildFontGlyphs(const LOGFONTA& logFont, FontGlyphs* glyphs, std::vector<unsigned char>* coverage);
+HRESULT BuildFontGlyphs(const LOGFONTA& logFont, FontGlyphs* glyphs, std::vector<unsigned char>* coverage,
+                        HFONT font = nullptr);
+
+}  // namespace d3dx
 
 #endif

@@ -1,5 +1,7 @@
 #include "platform/d3dx/font_layout.h"
 
+namespace d3dx {
+
 int GlyphQuad(const FontGlyphs& glyphs, unsigned char code, int penX, int baseline, const RECT* clip,
               D3DCOLOR color, FontVertex* out) {
     const FontGlyph& glyph = glyphs.glyphs[code];
@@ -50,7 +52,7 @@ int GlyphQuad(const FontGlyphs& glyphs, unsigned char code, int penX, int baseli
     out[3] = corners[1];
     out[4] = corners[3];
     out[5] = corners[2];
-    return kFontQuadVertices;
+    return fontQuadVertices;
 }
 
 int LineBreakLength(const char* text, int count, int i) {
@@ -76,3 +78,5 @@ void MeasureText(const FontGlyphs& glyphs, const char* text, int count, int* wid
         ++i;
     }
 }
+
+}  // namespace d3dx

@@ -10,6 +10,8 @@
 
 #include "platform/d3dx/font_glyphs.h"
 
+namespace d3dx {
+
 struct FontVertex {
     float x, y, z, rhw;
     D3DCOLOR color;
@@ -17,10 +19,10 @@ struct FontVertex {
 };
 static_assert(sizeof(FontVertex) == 28, "the pre-transformed vertex of the glyph quads");
 
-constexpr int kFontQuadVertices = 6;  // two triangles of a triangle list
+constexpr int fontQuadVertices = 6;  // two triangles of a triangle list
 
 // Writes the quad of the glyph for code, its pen at penX on the line whose baseline is at row
-// baseline, cut to clip (null: drawn whole). Returns the vertices written: kFontQuadVertices, or 0
+// baseline, cut to clip (null: drawn whole). Returns the vertices written: fontQuadVertices, or 0
 // when nothing of the glyph is left to draw.
 int GlyphQuad(const FontGlyphs& glyphs, unsigned char code, int penX, int baseline, const RECT* clip,
               D3DCOLOR color, FontVertex* out);
@@ -31,5 +33,7 @@ int LineBreakLength(const char* text, int count, int i);
 
 // The widest line's width in pixels and the number of lines of count characters (0 lines for none).
 void MeasureText(const FontGlyphs& glyphs, const char* text, int count, int* width, int* lines);
+
+}  // namespace d3dx
 
 #endif

@@ -1,10 +1,12 @@
-// JPEG (JFIF) pictures in memory decoded with libjpeg-turbo into A8R8G8B8 texels.
+// JPEG (JFIF) pictures in memory decoded into A8R8G8B8 texels: by libjpeg-turbo on Linux, by the
+// Windows Imaging Component on Windows (jpeg_source.h).
 //
 // Handles baseline and progressive files, greyscale, YCbCr and RGB, and CMYK/YCCK (plain and as
-// Adobe applications write it, with inverted values). Every libjpeg error comes back as a failed
-// result, never as an exit of the process. Corrupt-data warnings (a truncated file, bytes where a
-// marker belongs, a bad Huffman code) count as errors too, since libjpeg would go on with a
-// partly grey picture; nothing is printed.
+// Adobe applications write it, with inverted values). Every decoder error comes back as a failed
+// result, never as an exit of the process. With libjpeg, corrupt-data warnings (a truncated file,
+// bytes where a marker belongs, a bad Huffman code) count as errors too, since libjpeg would go on
+// with a partly grey picture; nothing is printed. WIC refuses truncated files but decodes corrupt
+// scan data as best it can, and it has no scan limit.
 #ifndef LUMAVETH_D3DX_JPEG_DECODER_H
 #define LUMAVETH_D3DX_JPEG_DECODER_H
 
@@ -18,7 +20,7 @@ struct JpegLimits {
     UINT maxWidth = 8192;
     UINT maxHeight = 8192;
     // Progressive files with more scans than this are refused, so that a crafted file cannot
-    // keep the decoder busy for minutes.
+    // keep the decoder busy for minutes (libjpeg; WIC offers no such limit).
     int maxScans = 1000;
 };
 

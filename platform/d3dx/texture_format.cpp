@@ -37,11 +37,11 @@ namespace {
 
 bool Is16Bit(D3DFORMAT format) { return BytesPerTexel(format) == 2; }
 
-void Append(D3DFORMAT format, D3DFORMAT out[kMaxFormatCandidates], int* count) {
+void Append(D3DFORMAT format, D3DFORMAT out[maxFormatCandidates], int* count) {
     for (int i = 0; i < *count; ++i) {
         if (out[i] == format) return;
     }
-    if (*count < kMaxFormatCandidates) out[(*count)++] = format;
+    if (*count < maxFormatCandidates) out[(*count)++] = format;
 }
 
 // Rounds an 8-bit channel to one of `bits` bits.
@@ -52,7 +52,7 @@ inline UINT Reduce(UINT value, UINT bits) {
 
 }  // namespace
 
-int FormatCandidates(D3DFORMAT requested, bool wantAlpha, D3DFORMAT out[kMaxFormatCandidates]) {
+int FormatCandidates(D3DFORMAT requested, bool wantAlpha, D3DFORMAT out[maxFormatCandidates]) {
     if (requested != D3DFMT_UNKNOWN && BytesPerTexel(requested) == 0) return 0;
     int count = 0;
     const bool small = Is16Bit(requested);
@@ -138,7 +138,7 @@ void WriteTexelRow(const DWORD* texels, UINT count, D3DFORMAT format, BYTE* out)
 
 HRESULT ChooseTextureFormat(IDirect3DDevice8* device, const D3DCAPS8& caps, D3DFORMAT requested,
                             bool wantAlpha, DWORD usage, D3DFORMAT* chosen) {
-    D3DFORMAT candidates[kMaxFormatCandidates];
+    D3DFORMAT candidates[maxFormatCandidates];
     const int count = FormatCandidates(requested, wantAlpha, candidates);
     if (count == 0) return E_NOTIMPL;
 

@@ -7,7 +7,7 @@
 
 namespace d3dx {
 
-constexpr int kMaxFormatCandidates = 8;
+constexpr int maxFormatCandidates = 8;
 
 // Bytes of one texel, or 0 for a format the loader cannot write.
 UINT BytesPerTexel(D3DFORMAT format);
@@ -17,7 +17,7 @@ bool FormatHasAlpha(D3DFORMAT format);
 // channel). With `wantAlpha` (a colour key, or a requested format with alpha) the formats with
 // alpha come first; the others follow as a last resort. Returns how many were written to `out`;
 // 0 when the loader cannot write `requested` at all.
-int FormatCandidates(D3DFORMAT requested, bool wantAlpha, D3DFORMAT out[kMaxFormatCandidates]);
+int FormatCandidates(D3DFORMAT requested, bool wantAlpha, D3DFORMAT out[maxFormatCandidates]);
 
 // Writes `count` A8R8G8B8 texels as `format` to `out`, each channel rounded to the nearest value
 // the format holds. X formats get their unused bits set; L8 is the Rec. 601 luma.

@@ -14,7 +14,7 @@
 namespace {
 
 // Larger files are refused before anything is read: no picture the loader accepts needs more.
-constexpr long kMaxFileBytes = 256L << 20;
+constexpr long maxFileBytes = 256L << 20;
 
 // Opens a regular file for reading, never waiting: the open is non-blocking, so a FIFO without a
 // writer (or a device) does not hold the program, and anything but a regular file (a folder opens
@@ -44,7 +44,7 @@ HRESULT ReadWholeFile(const char* path, std::unique_ptr<BYTE[]>* bytes, std::siz
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         hr = D3DERR_NOTFOUND;
-    } else if (length == 0 || length > kMaxFileBytes) {
+    } else if (length == 0 || length > maxFileBytes) {
         hr = D3DXERR_INVALIDDATA;
     } else {
         bytes->reset(new (std::nothrow) BYTE[static_cast<std::size_t>(length)]);

@@ -6,14 +6,14 @@ namespace d3dx {
 
 namespace {
 // 1 GiB of texels: well above the largest picture the loader accepts (8192 x 8192 x 4 bytes).
-constexpr std::size_t kMaxTexels = std::size_t{1} << 28;
+constexpr std::size_t maxTexels = std::size_t{1} << 28;
 }  // namespace
 
 bool TexelImage::Allocate(UINT newWidth, UINT newHeight) {
     Reset();
     if (newWidth == 0 || newHeight == 0) return false;
     const std::size_t count = static_cast<std::size_t>(newWidth) * newHeight;
-    if (count / newWidth != newHeight || count > kMaxTexels) return false;
+    if (count / newWidth != newHeight || count > maxTexels) return false;
     texels.reset(new (std::nothrow) DWORD[count]);
     if (!texels) return false;
     width = newWidth;

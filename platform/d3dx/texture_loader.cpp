@@ -12,12 +12,12 @@ namespace d3dx {
 
 namespace {
 
-constexpr DWORD kFilterMask = 0xFFFF;
+constexpr DWORD filterMask = 0xFFFF;
 
 bool IsDefaultSize(UINT size) { return size == 0 || size == D3DX_DEFAULT; }
 
 bool ReadFilter(DWORD filter, DWORD* kind) {
-    *kind = filter == D3DX_DEFAULT ? static_cast<DWORD>(D3DX_FILTER_BOX) : (filter & kFilterMask);
+    *kind = filter == D3DX_DEFAULT ? static_cast<DWORD>(D3DX_FILTER_BOX) : (filter & filterMask);
     return *kind >= D3DX_FILTER_NONE && *kind <= D3DX_FILTER_BOX;
 }
 

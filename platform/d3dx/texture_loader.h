@@ -27,7 +27,7 @@
 namespace d3dx {
 
 // The largest picture the loader decodes, in either direction, whatever the device allows.
-constexpr UINT kMaxPictureSize = 8192;
+constexpr UINT largestPictureSize = 8192;
 
 struct TextureRequest {
     UINT width = D3DX_DEFAULT;
@@ -39,7 +39,7 @@ struct TextureRequest {
     DWORD filter = D3DX_DEFAULT;
     DWORD mipFilter = D3DX_DEFAULT;
     D3DCOLOR colorKey = 0;
-    UINT maxPictureSize = kMaxPictureSize;
+    UINT maxPictureSize = largestPictureSize;
 };
 
 // Makes a texture of the device from a file's bytes. *texture is cleared first and set only on

@@ -18,6 +18,10 @@
 
 namespace {
 
+using d3dx::BuildFontGlyphs;
+using d3dx::FontGlyph;
+using d3dx::FontGlyphs;
+
 struct Picture {
     int width = 0;
     int height = 0;

@@ -10,6 +10,10 @@
 
 namespace {
 
+using d3dx::BuildFontGlyphs;
+using d3dx::FontGlyph;
+using d3dx::FontGlyphs;
+
 LOGFONTA Description(LONG height, LONG weight, bool italic, const char* face) {
     LOGFONTA logFont = {};
     logFont.lfHeight = height;
@@ -32,6 +36,22 @@ Built Build(const LOGFONTA& logFont) {
     built.result = BuildFontGlyphs(logFont, &built.glyphs, &built.coverage);
     return built;
 }
+
+#ifdef LUMAVETH_FONT_GDI
+// GDI sizes the font itself, rounding ascent and descent each on its own; the glyphs must carry
+// exactly what it measures.
+TEXTMETRICA GdiMetrics(const LOGFONTA& logFont) {
+    TEXTMETRICA metrics = {};
+    HFONT font = CreateFontIndirectA(&logFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    EXPECT_TRUE(GetTextMetricsA(dc, &metrics));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return metrics;
+}
+#endif
 
 // Arial is not installed here: its metric twin Liberation Sans stands in (usWinAscent 1854 and
 // usWinDescent 434 of 2048 units in all four styles).
@@ -58,12 +78,22 @@ TEST(FontGlyphs, SizesTheSubstituteFaceAsGdiMapsTheHeight) {
         ASSERT_EQ(built.result, S_OK);
         EXPECT_EQ(built.glyphs.family, "Liberation Sans");
         EXPECT_EQ(built.glyphs.style, c.style);
-        EXPECT_EQ(built.glyphs.cellHeight, c.cellHeight);
-        EXPECT_EQ(built.glyphs.ascent, c.ascent);
+        int cellHeight = c.cellHeight;
+        int ascent = c.ascent;
+#ifdef LUMAVETH_FONT_GDI
+        // Within a pixel of the mapping above (Wine's GDI makes 50 pixels regular 41 + 10 = 51).
+        const TEXTMETRICA gdi = GdiMetrics(Description(c.height, c.weight, c.italic, "Arial"));
+        EXPECT_NEAR(gdi.tmHeight, c.cellHeight, 1);
+        EXPECT_NEAR(gdi.tmAscent, c.ascent, 1);
+        cellHeight = gdi.tmHeight;
+        ascent = gdi.tmAscent;
+#endif
+        EXPECT_EQ(built.glyphs.cellHeight, cellHeight);
+        EXPECT_EQ(built.glyphs.ascent, ascent);
         // A digit stands on the baseline and stays inside the cell.
         const FontGlyph& five = built.glyphs.glyphs['5'];
-        EXPECT_GT(five.top, c.cellHeight / 2);
-        EXPECT_LE(five.top, c.ascent);
+        EXPECT_GT(five.top, cellHeight / 2);
+        EXPECT_LE(five.top, ascent);
         EXPECT_GE(five.height - five.top, 0);
         EXPECT_LE(five.height - five.top, 1);
     }

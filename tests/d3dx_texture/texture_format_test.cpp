@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<D3DFORMAT> Candidates(D3DFORMAT requested, bool wantAlpha) {
-    D3DFORMAT out[d3dx::kMaxFormatCandidates];
+    D3DFORMAT out[d3dx::maxFormatCandidates];
     const int count = d3dx::FormatCandidates(requested, wantAlpha, out);
     return std::vector<D3DFORMAT>(out, out + count);
 }

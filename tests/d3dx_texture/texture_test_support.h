@@ -1,4 +1,5 @@
-// Shared pieces of the texture loader's tests: the fixture files and a device of the recording fake.
+// Shared pieces of the texture loader's tests: the fixture files (texture_fixtures.h) and a device
+// of the recording fake.
 #ifndef LUMAVETH_TESTS_D3DX_TEXTURE_SUPPORT_H
 #define LUMAVETH_TESTS_D3DX_TEXTURE_SUPPORT_H
 
@@ -7,29 +8,12 @@
 
 #include "recording_device.h"
 #include "test_device.h"
+#include "texture_fixtures.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace texture_test {
-
-inline std::string Fixture(const std::string& name) {
-    return std::string(LUMAVETH_TEXTURE_FIXTURES "/") + name;
-}
-inline std::string EarthMap() { return LUMAVETH_EARTH_MAP; }
-
-inline std::vector<BYTE> ReadFile(const std::string& path) {
-    std::vector<BYTE> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return bytes;
-    BYTE buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(file);
-    return bytes;
-}
 
 // A texel of a level the loader wrote through LockRect, as stored: `bytesPerTexel` bytes, little-endian.
 inline DWORD TexelAt(const fake::LevelContents& level, UINT x, UINT y, UINT bytesPerTexel = 4) {

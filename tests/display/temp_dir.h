@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -44,12 +47,18 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // Open file descriptors of this process.
+    // Open file descriptors of this process (on Windows, its open handles).
     static int OpenDescriptors() {
+#ifdef _WIN32
+        DWORD handles = 0;
+        GetProcessHandleCount(GetCurrentProcess(), &handles);
+        return static_cast<int>(handles);
+#else
         int count = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
             ++count;
         return count;
+#endif
     }
 
     std::filesystem::path previous;

@@ -1,12 +1,15 @@
+// fontconfig's answer to a GDI font description: the file, face and style that stand in for it.
 #include "platform/d3dx/font_face_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
 
+namespace d3dx {
+
 namespace {
 
-constexpr int kSemiBold = 600;
+constexpr int semiBold = 600;
 
 std::string FaceName(const LOGFONTA& logFont) {
     // GDI does not require the name to be terminated when it fills all LF_FACESIZE bytes.
@@ -71,7 +74,7 @@ bool FindFontFace(const LOGFONTA& logFont, bool defaultSans, FontFaceFile* face)
     FcPatternDestroy(match);
 
     // GDI synthesises bold and italic from the regular face when the family has no such member.
-    found.emboldened = weight >= kSemiBold && matchedWeight < FC_WEIGHT_DEMIBOLD;
+    found.emboldened = weight >= semiBold && matchedWeight < FC_WEIGHT_DEMIBOLD;
     found.slanted = italic && matchedSlant == FC_SLANT_ROMAN;
     if (found.path.empty()) {
         return false;
@@ -79,3 +82,5 @@ bool FindFontFace(const LOGFONTA& logFont, bool defaultSans, FontFaceFile* face)
     *face = found;
     return true;
 }
+
+}  // namespace d3dx

@@ -1,0 +1,86 @@
+# The tests of the Windows build, run under Wine (CMAKE_CROSSCOMPILING_EMULATOR) by
+# tests/windows/with_wine.sh: the unit tests that need neither the stand-in's hosts nor its
+# devices, built with MinGW against the real headers; the package check; and end-to-end runs of
+# lumaveth.exe on the virtual display, driven by real key events.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(LUMAVETH_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest package)")
+add_subdirectory(${LUMAVETH_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(testsDir ${CMAKE_SOURCE_DIR}/tests)
+
+# The first of the candidate paths (below tests/) that exists: test files may move between folders.
+function(lumaveth_test_source out)
+  foreach(candidate ${ARGN})
+    if(EXISTS ${testsDir}/${candidate})
+      set(${out} ${testsDir}/${candidate} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "none of ${ARGN} exists below tests/")
+endfunction()
+
+# lumaveth_windows_test(NAME SOURCES files... LIBS libs... [DEFINITIONS defs...])
+function(lumaveth_windows_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} lumaveth_headers gtest gtest_main)
+  target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS wine)
+endfunction()
+
+# D3DX: the JPEG core over WIC, formats, scaling and the mip chain; the glyphs over GDI.
+lumaveth_windows_test(win_d3dx_texture_parts
+  SOURCES ${testsDir}/d3dx_texture/jpeg_decoder_test.cpp ${testsDir}/d3dx_texture/mip_chain_test.cpp
+    ${testsDir}/d3dx_texture/texture_format_test.cpp ${testsDir}/d3dx_texture/texture_resize_test.cpp
+  LIBS lumaveth_d3dx
+  DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"
+    LUMAVETH_EARTH_MAP="${CMAKE_SOURCE_DIR}/data/Earth.JPG")
+lumaveth_windows_test(win_d3dx_font_glyphs SOURCES ${testsDir}/d3dx_font/font_glyphs_test.cpp LIBS lumaveth_d3dx
+  DEFINITIONS LUMAVETH_FONT_GDI)
+
+# mkdtemp for the tests that make temporary folders.
+add_library(lumaveth_posix_shims STATIC ${testsDir}/windows/posix_shims.cpp)
+target_compile_options(lumaveth_posix_shims INTERFACE -include ${testsDir}/windows/posix_shims.h)
+
+# The recording device of the unit tests, compiled against the real headers, and the tests that
+# need only it: the whole texture loader (over WIC) and the device's own contract.
+file(GLOB fakeSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/d3d8/fake/*.cpp)
+add_library(lumaveth_d3d8_fake STATIC ${fakeSources})
+# The Direct3D 8 interface identifiers come from dxguid, as for any program asking for them.
+target_link_libraries(lumaveth_d3d8_fake PUBLIC lumaveth_headers dxguid)
+target_include_directories(lumaveth_d3d8_fake PUBLIC ${CMAKE_SOURCE_DIR}/platform/d3d8/fake)
+lumaveth_windows_test(win_d3dx_texture_loader SOURCES ${testsDir}/d3dx_texture/texture_loader_test.cpp
+  LIBS lumaveth_d3dx lumaveth_d3d8_fake
+  DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"
+    LUMAVETH_EARTH_MAP="${CMAKE_SOURCE_DIR}/data/Earth.JPG")
+lumaveth_test_source(fakeDeviceTest display/fake_device_test.cpp d3d8/fake_device_test.cpp)
+lumaveth_windows_test(win_d3d8_fake_device SOURCES ${fakeDeviceTest} LIBS lumaveth_d3d8_fake)
+
+# The program's parts that touch no host: the frame-rate text, the sphere's mesh, the BMP layout
+# and the screenshot files (real Windows file semantics), the settings reader.
+lumaveth_test_source(fpsTextTest display/fps_text_test.cpp display_parts/fps_text_test.cpp)
+lumaveth_test_source(sphereTest display/sphere_test.cpp display_parts/sphere_test.cpp)
+lumaveth_test_source(bmpTest display/bmp_test.cpp display_parts/bmp_test.cpp)
+lumaveth_windows_test(win_display_parts SOURCES ${fpsTextTest} ${sphereTest} ${bmpTest}
+  LIBS lumaveth_program lumaveth_d3d8 lumaveth_posix_shims)
+lumaveth_windows_test(win_app_settings SOURCES ${testsDir}/app/settings_test.cpp ${testsDir}/windows/app_state_windows.cpp
+  LIBS lumaveth_program lumaveth_d3d8 lumaveth_posix_shims)
+
+# The executable imports only system DLLs, and the zip holds it and data/.
+add_test(NAME win_package
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/check_package.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:lumaveth> ${CMAKE_BINARY_DIR}/lumaveth-windows.zip
+    ${CMAKE_SOURCE_DIR}/data)
+set_tests_properties(win_package PROPERTIES LABELS wine)
+
+# End to end: lumaveth.exe under Wine on the suite's virtual display, keys held through xdotool,
+# the screen read from the X server (Wine's GetFrontBuffer gives black), the window's class and
+# the message boxes' texts asked of Win32 by window_probe.exe. One display: one case at a time.
+add_executable(window_probe ${CMAKE_SOURCE_DIR}/tests/windows/window_probe.cpp)
+foreach(case window_sizes question_answered missing_texture earth_and_frame_rate screenshot)
+  add_test(NAME win_e2e_${case}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/windows/e2e_wine.py ${case} $<TARGET_FILE:lumaveth>
+      $<TARGET_FILE:window_probe> ${CMAKE_SOURCE_DIR}/data)
+  set_tests_properties(win_e2e_${case} PROPERTIES LABELS "wine;e2e" TIMEOUT 90 RESOURCE_LOCK wine_display)
+endforeach()
