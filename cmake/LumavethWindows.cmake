@@ -30,7 +30,7 @@ add_dependencies(lumaveth_d3d8 lumaveth_d3d8_import_lib)
 
 # D3DX: the portable core and the Windows back ends (glyphs from GDI, JPEG from WIC).
 file(GLOB d3dxSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/d3dx/*.cpp)
-list(FILTER d3dxSources EXCLUDE REGEX "_(freetype|fontconfig|libjpeg)\\.cpp$")
+list(FILTER d3dxSources EXCLUDE REGEX "_(freetype|fontconfig|libjpeg|posix)\\.cpp$")
 add_library(lumaveth_d3dx STATIC ${d3dxSources})
 target_link_libraries(lumaveth_d3dx PUBLIC lumaveth_headers gdi32 ole32 uuid)
 

@@ -1,43 +1,23 @@
 // D3DXCreateTextureFromFileExA: reads the whole file, then hands it to the texture loader.
 #include <d3dx8.h>
 
+#include "platform/d3dx/texture_file.h"
 #include "platform/d3dx/texture_loader.h"
 
 #include <cstdio>
 #include <memory>
 #include <new>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 // Larger files are refused before anything is read: no picture the loader accepts needs more.
 constexpr long maxFileBytes = 256L << 20;
 
-// Opens a regular file for reading, never waiting: the open is non-blocking, so a FIFO without a
-// writer (or a device) does not hold the program, and anything but a regular file (a folder opens
-// for reading here, not on Windows) counts as no file at all.
-std::FILE* OpenRegularFile(const char* path) {
-    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) return nullptr;
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return nullptr;
-    }
-    // Reads of a regular file never block; the flag is dropped all the same.
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = fdopen(descriptor, "rb");
-    if (file == nullptr) close(descriptor);
-    return file;
-}
-
 // Reads the file into `bytes`. D3DERR_NOTFOUND when it cannot be opened or read or is no regular
 // file, D3DXERR_INVALIDDATA when it is empty or too large.
 HRESULT ReadWholeFile(const char* path, std::unique_ptr<BYTE[]>* bytes, std::size_t* size) {
-    std::FILE* file = OpenRegularFile(path);
+    std::FILE* file = d3dx::OpenRegularFile(path);
     if (!file) return D3DERR_NOTFOUND;
     HRESULT hr = D3D_OK;
     long length = -1;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/messages.h"
 #include "app/settings.h"
@@ -201,11 +202,17 @@ TEST_F(SettingsTest, MissingFileAsksAndChangesNothing) {
 // Only a regular file is a settings file: a FIFO nobody writes to, a device that never ends and a
 // folder count as no file (the question is asked), and none of them holds the start.
 TEST_F(SettingsTest, NonRegularFilesCountAsMissingWithoutWaiting) {
-    const std::string fifo = directory + "/fifo.txt";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const std::string folder = directory + "/folder.txt";
     std::filesystem::create_directory(folder);
-    for (const std::string& path : {fifo, std::string("/dev/zero"), folder}) {
+    std::vector<std::string> paths = {folder};
+#ifndef _WIN32
+    // Windows has neither FIFOs in a folder nor /dev; a folder is what can stand there.
+    const std::string fifo = directory + "/fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    paths.push_back(fifo);
+    paths.push_back("/dev/zero");
+#endif
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         ResetAppState();
         Settings.width = 0;  // the zero replacement of a read file would change it

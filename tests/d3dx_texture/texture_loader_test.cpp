@@ -299,9 +299,15 @@ TEST_F(TextureLoader, BadFilesGiveNegativeResultsAndNoTexture) {
 TEST_F(TextureLoader, NonRegularFilesAreMissingWithoutWaiting) {
     std::string folder = ::testing::TempDir() + "lumaveth_texture_kind_XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::vector<std::string> paths = {folder};
+#ifndef _WIN32
+    // Windows has neither FIFOs in a folder nor /dev; a folder is what can stand there.
     const std::string fifo = folder + "/Earth.JPG";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    for (const std::string& path : {fifo, std::string("/dev/zero"), folder}) {
+    paths.push_back(fifo);
+    paths.push_back("/dev/zero");
+#endif
+    for (const std::string& path : paths) {
         fake::ClearCalls();
         IDirect3DTexture8* texture = kUntouched;
         EXPECT_EQ(LoadAsTheScene(path, &texture), D3DERR_NOTFOUND) << path;

@@ -25,6 +25,8 @@ function(lumaveth_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} lumaveth_headers gtest gtest_main)
+  # The helpers several test areas share (a device with given presentation parameters...).
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS wine)
@@ -52,7 +54,7 @@ add_library(lumaveth_d3d8_fake STATIC ${fakeSources})
 target_link_libraries(lumaveth_d3d8_fake PUBLIC lumaveth_headers dxguid)
 target_include_directories(lumaveth_d3d8_fake PUBLIC ${CMAKE_SOURCE_DIR}/platform/d3d8/fake)
 lumaveth_windows_test(win_d3dx_texture_loader SOURCES ${testsDir}/d3dx_texture/texture_loader_test.cpp
-  LIBS lumaveth_d3dx lumaveth_d3d8_fake
+  LIBS lumaveth_d3dx lumaveth_d3d8_fake lumaveth_posix_shims
   DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"
     LUMAVETH_EARTH_MAP="${CMAKE_SOURCE_DIR}/data/Earth.JPG")
 lumaveth_test_source(fakeDeviceTest display/fake_device_test.cpp d3d8/fake_device_test.cpp)
