@@ -1,3 +1,4 @@
+// The Windows-1252 table of the font's 8-bit texts: the code points of bytes 0x80 to 0x9F.
 #include "platform/d3dx/font_charset.h"
 
 namespace d3dx {

@@ -1,3 +1,4 @@
+// The font's own render and stage states, and saving and putting back the caller's around a text.
 #include "platform/d3dx/font_device_state.h"
 
 namespace d3dx {

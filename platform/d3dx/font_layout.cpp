@@ -1,3 +1,4 @@
+// Laying out a text: its glyphs as pre-transformed quads on the baseline, clipped to the rectangle.
 #include "platform/d3dx/font_layout.h"
 
 namespace d3dx {

@@ -1,3 +1,5 @@
+// The mip chain of a texture: the number and sizes of its levels, each made from the one above by a
+// box filter.
 #include "platform/d3dx/mip_chain.h"
 
 namespace d3dx {

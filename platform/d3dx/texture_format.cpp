@@ -1,3 +1,5 @@
+// The texture formats the loader writes, the candidates tried for a requested format, and the
+// conversion of A8R8G8B8 texels into each.
 #include "platform/d3dx/texture_format.h"
 
 #include <bit>

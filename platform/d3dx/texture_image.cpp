@@ -1,3 +1,4 @@
+// A picture in memory while a texture is made: its A8R8G8B8 storage, refused beyond the size limit.
 #include "platform/d3dx/texture_image.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The texture loader: decodes the file's bytes, checks the request against the device, scales, builds
+// the mip chain and fills a default-pool texture through a system-memory copy and UpdateTexture.
 #include "platform/d3dx/texture_loader.h"
 
 #include "platform/d3dx/jpeg_decoder.h"

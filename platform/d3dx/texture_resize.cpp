@@ -1,3 +1,4 @@
+// Scaling a picture to the texture's size with a box filter, when the two differ.
 #include "platform/d3dx/texture_resize.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The program's process seen from /proc and as the test's subreaper: its id, its processor time, and
+// the processes that outlive it.
 #include "process_watch.h"
 
 #include <sys/prctl.h>
