@@ -276,19 +276,18 @@ void GlDevice::ApplySampler() {
     } else if (s[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR) {
         minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
     }
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                        s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s[D3DTSS_ADDRESSU]));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(s[D3DTSS_ADDRESSV]));
-    float border[4];
-    ColorToFloats(s[D3DTSS_BORDERCOLOR], border);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+    // Only noted here: a caller changes several stage states in a row (the font's Begin and End
+    // change five), and the draw binds the sampler of the settings it ends with.
+    SamplerSettings& settings = samplerSettings;
+    settings.minFilter = minFilter;
+    settings.magFilter = s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
+    settings.wrapS = AddressMode(s[D3DTSS_ADDRESSU]);
+    settings.wrapT = AddressMode(s[D3DTSS_ADDRESSV]);
+    ColorToFloats(s[D3DTSS_BORDERCOLOR], settings.border);
     // D3DTSS_MAXMIPLEVEL is the largest (most detailed) level used.
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(s[D3DTSS_MAXMIPLEVEL]));
-    float bias = 0;
-    std::memcpy(&bias, &s[D3DTSS_MIPMAPLODBIAS], sizeof bias);
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+    settings.minLod = static_cast<float>(s[D3DTSS_MAXMIPLEVEL]);
+    std::memcpy(&settings.lodBias, &s[D3DTSS_MIPMAPLODBIAS], sizeof settings.lodBias);
+    samplerDirty = true;
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
