@@ -172,6 +172,8 @@ void Report() {
     if (!out) return;
     std::fprintf(out, "frames %d\n", frameCount);
     std::fprintf(out, "peak_rss_kb %ld\n", PeakResidentKb());
+    // Frame times count from here (CLOCK_MONOTONIC seconds), for tools that measure from outside.
+    std::fprintf(out, "start_time %.6f\n", startTime);
     if (windowOpen.taken && windowClose.taken) {
         std::fprintf(out, "window frames %d seconds %.6f cpu_seconds %.3f\n",
                      windowClose.frame - windowOpen.frame, windowClose.time - windowOpen.time,

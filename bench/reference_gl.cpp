@@ -3,7 +3,8 @@
 // the same trilinear mip-mapped Earth texture, and its frame rate as a line of blended text
 // (textured quads from a glyph atlas of the same 25-pixel bold Arial, alpha blended), as fast as it
 // can. The window's pixel format is asked for with the program's attributes.
-// Usage: reference_gl EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]; prints "frames N seconds S fps F".
+// Usage: reference_gl EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]: draws for SECONDS from its first
+// frame on (however long the start took); prints "frames N seconds S fps F".
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <jpeglib.h>
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event)) {
         }
         auto now = std::chrono::steady_clock::now();
-        if (std::chrono::duration<double>(now - start).count() >= seconds) break;
+        if (frames > 0 && std::chrono::duration<double>(now - start).count() >= seconds) break;
         angle -= std::chrono::duration<float>(now - last).count() * 1.5707964f;
         last = now;
         // The shown rate, renewed every 0.2 seconds as the program's.
@@ -273,10 +274,11 @@ int main(int argc, char** argv) {
         for (int band = 0; band < 20; ++band) glDrawArrays(GL_TRIANGLE_STRIP, band * 82, 82);
         DrawText(text, fpsText);
         SDL_GL_SwapWindow(window);
-        ++frames;
+        // The first frame compiles llvmpipe's shaders: the time counts from its end.
+        if (++frames == 1) start = std::chrono::steady_clock::now();
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("frames %ld seconds %.3f fps %.1f\n", frames, elapsed, frames / elapsed);
+    std::printf("frames %ld seconds %.3f fps %.1f\n", frames - 1, elapsed, (frames - 1) / elapsed);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

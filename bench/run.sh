@@ -104,8 +104,8 @@ make_dir() {  # make_dir NAME SETTINGS
 }
 
 # The program's measured window closes warmup + seconds after its first frame, which comes a
-# little after its window shows.
-program_seconds=$(awk "BEGIN{print $warmup + $seconds + 0.8}")
+# little after its window shows (more than a second later on a busy machine).
+program_seconds=$(awk "BEGIN{print $warmup + $seconds + 2}")
 reference_seconds=$(awk "BEGIN{print $warmup + $seconds + 0.3}")
 fullscreen_pairs=$(( pairs / 3 > 3 ? pairs / 3 : 3 ))
 
@@ -143,6 +143,10 @@ def probe(path):
 def spread(values, digits=3):
     return f"median {statistics.median(values):.{digits}f} (lowest {min(values):.{digits}f}, highest {max(values):.{digits}f})"
 win = [(probe(f"{work}/windowed{i}/probe.txt"), probe(f"{work}/windowed{i}/reference.txt")) for i in range(1, pairs + 1)]
+# A pair where either run ended before its measured window closed counts for memory only.
+measured = [(a, b) for a, b in win if a["window"] and b["window"]]
+if len(measured) < len(win):
+    print(f"{len(win) - len(measured)} of {len(win)} pairs ended before their measured window closed")
 full = [(probe(f"{work}/fullscreen{i}/probe.txt"), probe(f"{work}/fullscreen{i}/reference.txt")) for i in range(1, fpairs + 1)]
 fps = lambda p: p["window"][0] / p["window"][1]
 cpu = lambda p: p["window"][2] / p["window"][0] * 1000  # ms per frame
@@ -154,9 +158,10 @@ def figure(name, values, unit, fmt="{:.1f}"):
     ratios = [a / b for a, b in zip(own, ref)]
     rows.append((name, f"{fmt.format(statistics.median(own))} {unit}", f"{fmt.format(statistics.median(ref))} {unit}",
                  spread(ratios)))
-pairs_of = win
+pairs_of = measured
 figure("frames per second, 800 x 600 windowed", fps, "")
 figure("CPU time per frame, all threads", cpu, "ms", "{:.3f}")
+pairs_of = win
 figure("peak resident memory, windowed", mib, "MiB")
 pairs_of = full
 figure("peak resident memory, 1024 x 768 fullscreen", mib, "MiB")
