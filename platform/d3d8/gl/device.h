@@ -11,7 +11,7 @@
 // [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE(2X/4X), ADD over TEXTURE, DIFFUSE, CURRENT,
 //     TFACTOR; MIN/MAG/MIP filters, addressing; states of stages 1..7 are kept, not drawn
 // [X] FVF positions XYZ or XYZRHW with DIFFUSE and TEX1 (NORMAL, SPECULAR, more sets skipped)
-// [X] GetFrontBuffer: what the display shows, read back from it (X11); else the last presented frame
+// [X] GetFrontBuffer: last presented frame (fullscreen), whole desktop (windowed)
 // [ ] Present's rectangles, window override and dirty region are not honoured
 // [ ] lights and materials, fog, stencil operations, point sprites
 #ifndef LUMAVETH_D3D8_GL_DEVICE_H

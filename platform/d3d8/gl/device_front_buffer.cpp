@@ -1,8 +1,7 @@
 // GetFrontBuffer: the picture on the display, as A8R8G8B8 rows top-down, at the display mode's
-// size: what the display shows, read back from it (the desktop around a window, the last presented
-// frame fullscreen). Where the display cannot be read, it is put together from the last presented
-// frame, kept on the GPU at Present (the window's front buffer reads black after a swap on some
-// drivers): fullscreen as it was shown, windowed black with the frame at the window's place.
+// size. Fullscreen, it is the last presented frame (kept on the GPU at Present; the window's front
+// buffer reads black after a swap on some drivers). Windowed, it is the whole desktop, or where the
+// desktop cannot be read, black with the window's last frame at its place.
 #include <SDL.h>
 
 #include <cstring>
@@ -108,9 +107,9 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* destSurface) {
     if (surface->Width() != mode.Width || surface->Height() != mode.Height) return D3DERR_INVALIDCALL;
     const int width = static_cast<int>(mode.Width);
     const int height = static_cast<int>(mode.Height);
-    if (desktopReadable) {
+    if (!fullscreen && desktopReadable) {
         if (CaptureDesktop(window, width, height, surface->Bits(), surface->Pitch())) return D3D_OK;
-        // From now on frames are kept too, for the picture put together below.
+        // From now on windowed frames are kept too, for the picture put together below.
         desktopReadable = false;
     }
     ComposeFrontBuffer(PictureRectOnDisplay(), width, height, surface->Bits(), surface->Pitch());

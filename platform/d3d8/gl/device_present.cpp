@@ -33,10 +33,7 @@ void GlDevice::BindDrawTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawDirect ? 0 : backBuffer.DrawFramebuffer());
 }
 
-// Where the display can be read back (X11), GetFrontBuffer reads what it shows, windowed and
-// fullscreen alike: the presented frame is already there, and keeping a copy of every frame would
-// cost each frame a blit and a picture-sized buffer.
-bool GlDevice::KeepsLastFrame() const { return !desktopReadable; }
+bool GlDevice::KeepsLastFrame() const { return fullscreen || !desktopReadable; }
 
 RECT GlDevice::PictureRectInWindow(int windowWidth, int windowHeight) const {
     RECT picture = {0, 0, windowWidth, windowHeight};
