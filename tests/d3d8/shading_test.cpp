@@ -206,6 +206,26 @@ TEST_F(ShadingTest, DepthStates) {
     }
 }
 
+// Clear fills the target and the depth buffer whatever the write masks say, and leaves the masks
+// as the render states set them for the draws after it.
+TEST_F(ShadingTest, ClearIgnoresTheWriteMasksAndKeepsThem) {
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0xFFFF0000, 0.5f); }), 0x0000FFu)
+        << "cleared despite the colour mask; the quad after it kept out";
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0x0F);
+    // The depth buffer was cleared to 1 despite its mask, and draws still write no depth.
+    const auto twoQuads = [&] {
+        FillRect(0, 0, 100, 100, 0xFFFF0000, 0.3f);
+        FillRect(0, 0, 100, 100, 0xFF00FF00, 0.6f);
+    };
+    EXPECT_EQ(FrameColor(0xFF000000, twoQuads), 0x00FF00u);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    EXPECT_EQ(FrameColor(0xFF000000, twoQuads), 0xFF0000u) << "depth written again";
+}
+
 // Wireframe draws the edges of a quad and leaves its inside; SOLID fills it again.
 TEST_F(ShadingTest, FillModeWireframeDrawsOnlyEdges) {
     const auto quad = [&] { FillRect(100, 100, 300, 200, 0xFFFFFFFF); };
