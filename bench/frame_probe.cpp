@@ -3,6 +3,10 @@
 // allocations per frame on the main thread (all of them, and those called from the program's own
 // executable, i.e. the program and the platform stand-in), the frame that writes a screenshot, and
 // the peak resident memory. Writes its report to the file named by LUMAVETH_PROBE_OUT at exit.
+// With LUMAVETH_PROBE_WINDOW="WARMUP LENGTH" it also measures one window of LENGTH seconds that
+// opens WARMUP seconds after the first frame: the frames presented in it and the CPU time the whole
+// process (all its threads, the driver's included) spent meanwhile, from /proc/self/stat's utime and
+// stime. The same probe measures the yardstick, so both are counted alike.
 #include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>
@@ -27,8 +31,8 @@ namespace {
 constexpr int maxFrames = 200000;
 
 struct Frame {
-    double end;             // seconds since process start, when the frame was presented
-    std::uint32_t allocations;   // main thread, any caller
+    double end;                    // seconds since process start, when the frame was presented
+    std::uint32_t allocations;     // main thread, any caller
     std::uint32_t ownAllocations;  // called from the program's executable
     bool screenshot;
 };
@@ -42,6 +46,16 @@ double startTime = 0;
 pid_t mainThread = 0;
 std::uintptr_t exeBegin = 0, exeEnd = 0;
 thread_local int insideProbe = 0;
+
+// The measured window.
+double windowWarmup = -1, windowLength = 0;
+struct WindowMark {
+    bool taken = false;
+    double time = 0;
+    int frame = 0;
+    unsigned long long cpuTicks = 0;
+};
+WindowMark windowOpen, windowClose;
 
 double Now() {
     timespec t;
@@ -77,6 +91,37 @@ double ProcessStart() {
     return static_cast<double>(start) / sysconf(_SC_CLK_TCK) - offset;
 }
 
+// utime + stime of all the process's threads, in clock ticks (fields 14 and 15).
+unsigned long long ProcessCpuTicks() {
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return 0;
+    char buffer[2048];
+    size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = 0;
+    const char* p = std::strrchr(buffer, ')');
+    if (!p) return 0;
+    int field = 2;
+    unsigned long long ticks = 0;
+    for (const char* q = p + 1; *q; ++q) {
+        if (*q == ' ') {
+            ++field;
+            if (field == 14 || field == 15) ticks += std::strtoull(q + 1, nullptr, 10);
+            if (field == 15) break;
+        }
+    }
+    return ticks;
+}
+
+void Mark(WindowMark& mark, double now) {
+    ++insideProbe;
+    mark.cpuTicks = ProcessCpuTicks();
+    --insideProbe;
+    mark.time = now;
+    mark.frame = frameCount;
+    mark.taken = true;
+}
+
 int FindExecutable(dl_phdr_info* info, size_t, void*) {
     // The first object is the executable itself.
     for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -102,6 +147,9 @@ __attribute__((constructor)) void Start() {
     startTime = ProcessStart();
     mainThread = static_cast<pid_t>(syscall(SYS_gettid));
     dl_iterate_phdr(FindExecutable, nullptr);
+    if (const char* window = std::getenv("LUMAVETH_PROBE_WINDOW")) {
+        if (std::sscanf(window, "%lf %lf", &windowWarmup, &windowLength) != 2) windowWarmup = -1;
+    }
     std::atexit(Report);
 }
 
@@ -124,9 +172,16 @@ void Report() {
     if (!out) return;
     std::fprintf(out, "frames %d\n", frameCount);
     std::fprintf(out, "peak_rss_kb %ld\n", PeakResidentKb());
+    // Frame times count from here (CLOCK_MONOTONIC seconds), for tools that measure from outside.
+    std::fprintf(out, "start_time %.6f\n", startTime);
+    if (windowOpen.taken && windowClose.taken) {
+        std::fprintf(out, "window frames %d seconds %.6f cpu_seconds %.3f\n",
+                     windowClose.frame - windowOpen.frame, windowClose.time - windowOpen.time,
+                     static_cast<double>(windowClose.cpuTicks - windowOpen.cpuTicks) / sysconf(_SC_CLK_TCK));
+    }
     for (int i = 0; i < frameCount; ++i) {
-        std::fprintf(out, "frame %.6f %u %u %d\n", frames[i].end, frames[i].allocations, frames[i].ownAllocations,
-                     frames[i].screenshot ? 1 : 0);
+        std::fprintf(out, "frame %.6f %u %u %d\n", frames[i].end, frames[i].allocations,
+                     frames[i].ownAllocations, frames[i].screenshot ? 1 : 0);
     }
     if (out != stderr) std::fclose(out);
 }
@@ -143,8 +198,15 @@ extern "C" {
 void SDL_GL_SwapWindow(void* window) {
     static auto real = Next<void (*)(void*)>("SDL_GL_SwapWindow");
     real(window);
+    const double now = Now() - startTime;
     if (frameCount < maxFrames) {
-        frames[frameCount++] = Frame{Now() - startTime, allocationsNow, ownAllocationsNow, screenshotNow};
+        frames[frameCount++] = Frame{now, allocationsNow, ownAllocationsNow, screenshotNow};
+    }
+    if (windowWarmup >= 0 && frameCount > 0) {
+        const double sinceFirst = now - frames[0].end;
+        if (!windowOpen.taken && sinceFirst >= windowWarmup) Mark(windowOpen, now);
+        if (windowOpen.taken && !windowClose.taken && now - windowOpen.time >= windowLength)
+            Mark(windowClose, now);
     }
     allocationsNow = 0;
     ownAllocationsNow = 0;

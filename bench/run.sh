@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Benchmarks the real program on a virtual display and prints its figures side by side:
-#   - frames per second at 800 x 600 windowed, against bench/reference_gl (the same 20 strips and
-#     mip-mapped texture in plain OpenGL, no layers at all);
+# Benchmarks the real program on a virtual display against a plain OpenGL yardstick, in PAIRS run
+# back to back (the two take turns in which goes first), so that a slow spell of a shared machine
+# weighs on both runs of a pair alike; each figure is the median of the pairs' ratios, with the
+# lowest and the highest:
+#   - frames per second at 800 x 600 windowed, against bench/reference_gl (the same 20 strips, the
+#     same trilinear mip-mapped texture and a line of blended text in plain OpenGL);
+#   - CPU time per frame of the whole process (all threads, llvmpipe's included: utime + stime
+#     from /proc/PID/stat over the measured window, divided by its frames);
+#   - peak resident memory, windowed and at 1024 x 768 fullscreen (the yardstick fullscreen too);
 #   - the time from process start to the first presented frame, against the time to decode
 #     data/Earth.JPG and build its mip chain alone (bench/texture_decode);
 #   - heap allocations per frame on the main thread: by the program and the platform stand-in
 #     (called from the executable) and in all (the system libraries included), over frames with
-#     and without keys held (H and P for a second);
-#   - the time of one F12 frame at 1024 x 768 fullscreen;
-#   - peak resident memory.
-# Usage: bench/run.sh [SECONDS]   (default 6 seconds per run)
+#     and without keys held (H and P for a second after the measured window);
+#   - the time of one F12 frame at 1024 x 768 fullscreen.
+# Both run under the same preloaded probe (bench/frame_probe.cpp), which measures them alike.
+# Usage: bench/run.sh [--pairs N] [--seconds S] [--cores LIST]
+#   --pairs N     windowed pairs (default 9); fullscreen pairs are a third of them, at least 3
+#   --seconds S   length of each measured window (default 5), after 1 second of warming up
+#   --cores LIST  run both on these CPUs only (taskset -c LIST) with as many llvmpipe threads
+#                 (LP_NUM_THREADS), e.g. --cores 0,1 for a 2-core machine
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-6}
+pairs=9
+seconds=5
+cores=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --pairs) pairs=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
+    *) echo "usage: bench/run.sh [--pairs N] [--seconds S] [--cores LIST]" >&2; exit 2 ;;
+  esac
+done
+warmup=1
 cd "$root"
 ./deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
@@ -22,6 +43,13 @@ tools="$bin/bench"
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+
+pin=()
+if [ -n "$cores" ]; then
+  pin=(taskset -c "$cores")
+  export LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$cores")
+fi
+export LUMAVETH_PROBE_WINDOW="$warmup $seconds"
 
 start_xvfb() {  # start_xvfb WxH -> sets DISPLAY
   local fifo="$work/fifo$1"
@@ -33,11 +61,13 @@ start_xvfb() {  # start_xvfb WxH -> sets DISPLAY
   export DISPLAY=":$number"
 }
 
-# run_program DIR SECONDS [F12_AT]: runs the program in DIR under the probe, F12 held briefly at
-# F12_AT seconds, Esc at the end.
+# run_program DIR SECONDS [F12_AT]: runs the program in DIR under the probe for SECONDS after its
+# window shows; with F12_AT, F12 is held briefly at F12_AT seconds, else H and P are held for a
+# second at the end, after the measured window. Esc at the end.
 run_program() {
   local dir=$1 duration=$2 f12=${3:-}
-  (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" "$bin/lumaveth") &
+  (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" \
+    exec "${pin[@]}" "$bin/lumaveth") &
   local pid=$!
   local window=""
   for _ in $(seq 200); do
@@ -51,13 +81,19 @@ run_program() {
     xdotool keydown F12; sleep 0.15; xdotool keyup F12
     sleep "$(awk "BEGIN{print $duration - $f12}")"
   else
-    # Frames with key events, the help panel and the wireframe count in the figures too.
-    sleep "$(awk "BEGIN{print $duration / 2}")"
+    sleep "$duration"
+    # Frames with key events, the help panel and the wireframe count in the allocations too.
     xdotool keydown H; sleep 0.5; xdotool keydown P; sleep 0.5; xdotool keyup P; xdotool keyup H
-    sleep "$(awk "BEGIN{print $duration / 2 - 1}")"
   fi
   xdotool keydown Escape; sleep 0.06; xdotool keyup Escape
   wait $pid
+}
+
+run_reference() {  # run_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]
+  local out=$1 duration=$2
+  shift 2
+  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$out" \
+    "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null
 }
 
 make_dir() {  # make_dir NAME SETTINGS
@@ -67,58 +103,91 @@ make_dir() {  # make_dir NAME SETTINGS
   echo "$work/$1"
 }
 
+# The program's measured window closes warmup + seconds after its first frame, which comes a
+# little after its window shows (more than a second later on a busy machine).
+program_seconds=$(awk "BEGIN{print $warmup + $seconds + 2}")
+reference_seconds=$(awk "BEGIN{print $warmup + $seconds + 0.3}")
+fullscreen_pairs=$(( pairs / 3 > 3 ? pairs / 3 : 3 ))
+
 start_xvfb 1280x1024
-# Three rounds, the yardstick and the program taking turns, so that a slow spell of the machine
-# weighs on both alike; the medians are compared.
-references=()
-windowed_dirs=()
-for round in 1 2 3; do
-  references+=("$("$tools/reference_gl" "$root/data/Earth.JPG" "$seconds")")
-  dir=$(make_dir "windowed$round" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
-  run_program "$dir" "$seconds"
-  windowed_dirs+=("$dir/probe.txt")
+for pair in $(seq "$pairs"); do
+  dir=$(make_dir "windowed$pair" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
+  if [ $((pair % 2)) -eq 1 ]; then
+    run_program "$dir" "$program_seconds"
+    run_reference "$dir/reference.txt" "$reference_seconds"
+  else
+    run_reference "$dir/reference.txt" "$reference_seconds"
+    run_program "$dir" "$program_seconds"
+  fi
 done
 
 start_xvfb 1024x768
-fullscreen=$(make_dir fullscreen 'width=1024\nheight=768\nfullscreen=y\ncolorbit=32\nsynchronization=n\n')
-run_program "$fullscreen" 4 2
+for pair in $(seq "$fullscreen_pairs"); do
+  dir=$(make_dir "fullscreen$pair" 'width=1024\nheight=768\nfullscreen=y\ncolorbit=32\nsynchronization=n\n')
+  run_program "$dir" 4 2
+  run_reference "$dir/reference.txt" 4 1024 768 fullscreen
+done
 decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
-python3 - "$fullscreen/probe.txt" "$decode" "${references[@]}" "${windowed_dirs[@]}" "$seconds" <<'PY'
+python3 - "$work" "$pairs" "$fullscreen_pairs" "$decode" "${cores:-all $(nproc)}" <<'PY'
 import sys, statistics
+work, pairs, fpairs, decode, cores = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 def probe(path):
-    frames, rss = [], 0
+    p = {"frames": [], "rss": 0, "window": None}
     for line in open(path):
         f = line.split()
-        if f[0] == "frame": frames.append((float(f[1]), int(f[2]), int(f[3]), f[4] == "1"))
-        elif f[0] == "peak_rss_kb": rss = int(f[1])
-    return frames, rss
-full, full_rss = probe(sys.argv[1])
-decode_ms = float(sys.argv[2].split()[1])
-ref_fps = statistics.median(float(r.split()[5]) for r in sys.argv[3:6])
-runs = [probe(p) for p in sys.argv[6:9]]
-win_rss = max(r[1] for r in runs)
-first_ms = statistics.median(r[0][0][0] * 1000 for r in runs)
-seconds = float(sys.argv[9])
-def rate(win):
-    # Plain frames: from a second after the first frame until H and P go down half-way through.
-    steady = [f for f in win if win[0][0] + 1.0 <= f[0] <= win[0][0] + seconds / 2]
-    return (len(steady) - 1) / (steady[-1][0] - steady[0][0]) if len(steady) > 1 else 0
-fps = statistics.median(rate(r[0]) for r in runs)
-plain = [f for r in runs for f in r[0][5:] if not f[3]]
-own = sum(f[2] for f in plain); total = sum(f[1] for f in plain)
-durations = [(full[i][0] - full[i-1][0]) * 1000 for i in range(1, len(full))]
-shots = [durations[i-1] for i in range(1, len(full)) if full[i][3]]
-normal = [durations[i-1] for i in range(1, len(full)) if not full[i][3] and i > 5]
-rows = [
- ("frames per second, 800 x 600 windowed", f"{fps:.1f}", f"reference_gl {ref_fps:.1f}", f"ratio {fps/ref_fps:.3f} (goal >= 0.95)"),
- ("process start to first presented frame", f"{first_ms:.1f} ms", f"decode + mip chain {decode_ms:.1f} ms", f"ratio {first_ms/decode_ms:.2f} (goal <= 1.3)"),
- ("heap allocations per frame (program and stand-in)", f"{own/len(plain):.3f}", f"over {len(plain)} frames without F12", f"total {own} (goal 0)"),
- ("heap allocations per frame (all, main thread)", f"{total/len(plain):.3f}", "system libraries included", ""),
- ("F12 frame at 1024 x 768 fullscreen", f"{statistics.median(shots):.1f} ms" if shots else "none", f"plain frame {statistics.median(normal):.1f} ms" if normal else "", f"{len(shots)} screenshots"),
- ("peak resident memory", f"{win_rss/1024:.1f} MiB windowed", f"{full_rss/1024:.1f} MiB fullscreen 1024 x 768", ""),
-]
+        if f[0] == "frame": p["frames"].append((float(f[1]), int(f[2]), int(f[3]), f[4] == "1"))
+        elif f[0] == "peak_rss_kb": p["rss"] = int(f[1])
+        elif f[0] == "window": p["window"] = (int(f[2]), float(f[4]), float(f[6]))
+    return p
+def spread(values, digits=3):
+    return f"median {statistics.median(values):.{digits}f} (lowest {min(values):.{digits}f}, highest {max(values):.{digits}f})"
+win = [(probe(f"{work}/windowed{i}/probe.txt"), probe(f"{work}/windowed{i}/reference.txt")) for i in range(1, pairs + 1)]
+# A pair where either run ended before its measured window closed counts for memory only.
+measured = [(a, b) for a, b in win if a["window"] and b["window"]]
+if len(measured) < len(win):
+    print(f"{len(win) - len(measured)} of {len(win)} pairs ended before their measured window closed")
+full = [(probe(f"{work}/fullscreen{i}/probe.txt"), probe(f"{work}/fullscreen{i}/reference.txt")) for i in range(1, fpairs + 1)]
+fps = lambda p: p["window"][0] / p["window"][1]
+cpu = lambda p: p["window"][2] / p["window"][0] * 1000  # ms per frame
+mib = lambda p: p["rss"] / 1024
+rows = []
+def figure(name, values, unit, fmt="{:.1f}"):
+    own = [values(a) for a, _ in pairs_of]
+    ref = [values(b) for _, b in pairs_of]
+    ratios = [a / b for a, b in zip(own, ref)]
+    rows.append((name, f"{fmt.format(statistics.median(own))} {unit}", f"{fmt.format(statistics.median(ref))} {unit}",
+                 spread(ratios)))
+pairs_of = measured
+figure("frames per second, 800 x 600 windowed", fps, "")
+figure("CPU time per frame, all threads", cpu, "ms", "{:.3f}")
+pairs_of = win
+figure("peak resident memory, windowed", mib, "MiB")
+pairs_of = full
+figure("peak resident memory, 1024 x 768 fullscreen", mib, "MiB")
+print(f"{pairs} windowed pairs, {fpairs} fullscreen pairs, cores: {cores}")
 w = max(len(r[0]) for r in rows)
+print(f"{'figure':<{w}}  {'program':>12}  {'reference_gl':>12}  ratio program / reference_gl")
 for r in rows:
-    print(f"{r[0]:<{w}}  {r[1]:>14}  {r[2]:<36} {r[3]}")
+    print(f"{r[0]:<{w}}  {r[1]:>12}  {r[2]:>12}  {r[3]}")
+decode_ms = float(decode.split()[1])
+first_ms = statistics.median(a["frames"][0][0] * 1000 for a, _ in win)
+plain = [f for a, _ in win for f in a["frames"][5:] if not f[3]]
+ref_plain = [f for _, b in win for f in b["frames"][5:]]
+own = sum(f[2] for f in plain); total = sum(f[1] for f in plain)
+print(f"process start to first presented frame: {first_ms:.1f} ms; decode + mip chain {decode_ms:.1f} ms; "
+      f"ratio {first_ms / decode_ms:.2f}")
+print(f"heap allocations per frame by the program and the stand-in: {own / len(plain):.3f} "
+      f"(total {own} over {len(plain)} frames, keys, help panel and wireframe included)")
+print(f"heap allocations per frame on the main thread in all: {total / len(plain):.1f}; "
+      f"reference_gl {sum(f[1] for f in ref_plain) / max(1, len(ref_plain)):.1f}")
+shots, normal = [], []
+for a, _ in full:
+    fr = a["frames"]
+    for i in range(1, len(fr)):
+        d = (fr[i][0] - fr[i - 1][0]) * 1000
+        (shots if fr[i][3] else normal if i > 5 else []).append(d)
+if shots:
+    print(f"F12 frame at 1024 x 768 fullscreen: {statistics.median(shots):.1f} ms "
+          f"(plain frame {statistics.median(normal):.2f} ms, {len(shots)} screenshots)")
 PY

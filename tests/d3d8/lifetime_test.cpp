@@ -1,5 +1,7 @@
 // Reference counts as Direct3D 8 keeps them: the device holds the Direct3D object, every resource
 // holds the device, bindings add no public reference, and everything ends at zero.
+#include <cstring>
+
 #include "gl_device_fixture.h"
 #include "tests/d3d8/com_identity.h"
 
@@ -82,6 +84,41 @@ TEST_F(LifetimeTest, BoundResourcesOutliveTheirLastReleaseUntilUnbound) {
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
     ASSERT_EQ(device->EndScene(), D3D_OK);
     // TearDown releases the device with both still bound.
+}
+
+// A vertex buffer made after another one went (OpenGL may hand out the same buffer name again) is
+// drawn with its own vertices, also when draws from memory came in between.
+TEST_F(LifetimeTest, ANewVertexBufferIsDrawnWithItsOwnVertices) {
+    UseScreenSpaceStates();
+    device->SetVertexShader(kScreenFvf);
+    const auto frameWith = [&](DWORD color) {
+        IDirect3DVertexBuffer8* buffer = nullptr;
+        EXPECT_EQ(
+            device->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_DEFAULT, &buffer),
+            D3D_OK);
+        if (buffer == nullptr) return Picture{};
+        const ScreenVertex quad[4] = {
+            {0, 0, 0, 1, color}, {100, 0, 0, 1, color}, {0, 100, 0, 1, color}, {100, 100, 0, 1, color}};
+        BYTE* locked = nullptr;
+        EXPECT_EQ(buffer->Lock(0, 0, &locked, 0), D3D_OK);
+        if (locked != nullptr) std::memcpy(locked, quad, sizeof quad);
+        EXPECT_EQ(buffer->Unlock(), D3D_OK);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+        device->BeginScene();
+        EXPECT_EQ(device->SetStreamSource(0, buffer, sizeof(ScreenVertex)), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        FillRect(150, 0, 200, 50, 0xFFFFFFFF);  // from memory: unsets the stream source
+        device->EndScene();
+        EXPECT_EQ(buffer->Release(), 0u);
+        return PresentAndRead();
+    };
+    for (DWORD color : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+        SCOPED_TRACE(testing::Message() << std::hex << color);
+        Picture picture = frameWith(color);
+        ASSERT_GT(picture.width, 0);
+        // The small windowed device's window is at the desktop's origin.
+        EXPECT_EQ(picture.Count(0, 0, 100, 100, color & 0xFFFFFF), 100 * 100);
+    }
 }
 
 TEST_F(LifetimeTest, LocksHandOutMemoryOnlyOnceAndCheckTheirRange) {

@@ -202,6 +202,26 @@ TEST_F(ShadingTest, DepthStates) {
     }
 }
 
+// Clear fills the target and the depth buffer whatever the write masks say, and leaves the masks
+// as the render states set them for the draws after it.
+TEST_F(ShadingTest, ClearIgnoresTheWriteMasksAndKeepsThem) {
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0xFFFF0000, 0.5f); }), 0x0000FFu)
+        << "cleared despite the colour mask; the quad after it kept out";
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0x0F);
+    // The depth buffer was cleared to 1 despite its mask, and draws still write no depth.
+    const auto twoQuads = [&] {
+        FillRect(0, 0, 100, 100, 0xFFFF0000, 0.3f);
+        FillRect(0, 0, 100, 100, 0xFF00FF00, 0.6f);
+    };
+    EXPECT_EQ(FrameColor(0xFF000000, twoQuads), 0x00FF00u);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    EXPECT_EQ(FrameColor(0xFF000000, twoQuads), 0xFF0000u) << "depth written again";
+}
+
 // Wireframe draws the edges of a quad and leaves its inside; SOLID fills it again.
 TEST_F(ShadingTest, FillModeWireframeDrawsOnlyEdges) {
     const auto quad = [&] { FillRect(100, 100, 300, 200, 0xFFFFFFFF); };
@@ -259,6 +279,88 @@ TEST_F(ShadingTest, FiltersAndMipLevels) {
     EXPECT_EQ(FrameColor(0xFF000000, drawSized(1), 0, 0), 0x0000FFu) << "1x1 pixel: level 2";
     device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
     EXPECT_EQ(FrameColor(0xFF000000, drawSized(1), 0, 0), 0xFF0000u) << "no mip filter: level 0 only";
+}
+
+// Sampling set between draws of one frame applies to the draws after it only, also when a frame
+// uses more combinations of sampling states than the device keeps sampler objects for (the border
+// colour makes each combination its own) and a later frame comes back to the first ones.
+TEST_F(ShadingTest, SamplingChangedBetweenDrawsOfOneFrameAppliesToTheNextDraw) {
+    const DWORD texels[4] = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF};  // black | white columns
+    MakeTexture(2, texels);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    constexpr int kDraws = 12;
+    const auto drawAll = [&](bool reversed) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1, 0);
+        device->BeginScene();
+        for (int n = 0; n < kDraws; ++n) {
+            const int i = reversed ? kDraws - 1 - n : n;
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, i % 2 == 0 ? D3DTEXF_POINT : D3DTEXF_LINEAR);
+            device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, static_cast<DWORD>(i));
+            const float left = static_cast<float>(i % 6) * 40.0f;
+            const float top = static_cast<float>(i / 6) * 40.0f;
+            DrawTexturedRect(left, top, left + 40, top + 40, 0xFFFFFFFF);
+        }
+        device->EndScene();
+        return PresentAndRead();
+    };
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "second frame, last combination first" : "first frame");
+        Picture picture = drawAll(reversed);
+        ASSERT_GE(picture.width, 240);
+        for (int i = 0; i < kDraws; ++i) {
+            // Right of the quad's middle: white with POINT, between the columns with LINEAR.
+            const DWORD rgb = picture.Rgb(i % 6 * 40 + 20, i / 6 * 40 + 20);
+            if (i % 2 == 0) {
+                EXPECT_EQ(rgb, 0xFFFFFFu) << "draw " << i;
+            } else {
+                EXPECT_TRUE(Near(rgb, 0x7F7F7F, 40) && rgb != 0xFFFFFFu)
+                    << "draw " << i << " " << std::hex << rgb;
+            }
+        }
+    }
+}
+
+// Draws from the caller's memory with different vertex sizes and draws from a vertex buffer follow
+// one another in a frame, each with its own vertices.
+TEST_F(ShadingTest, DrawsFromMemoryAndFromVertexBuffersMixInOneFrame) {
+    IDirect3DVertexBuffer8* buffer = nullptr;
+    const ScreenVertex stored[4] = {{100, 0, 0, 1, 0xFF00FF00},
+                                    {150, 0, 0, 1, 0xFF00FF00},
+                                    {100, 50, 0, 1, 0xFF00FF00},
+                                    {150, 50, 0, 1, 0xFF00FF00}};
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof stored, 0, kScreenFvf, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+    BYTE* locked = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &locked, 0), D3D_OK);
+    std::memcpy(locked, stored, sizeof stored);
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    const DWORD white[1] = {0xFFFFFFFF};
+    MakeTexture(1, white);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+        device->BeginScene();
+        FillRect(0, 0, 50, 50, 0xFFFF0000);  // 20-byte vertices
+        device->SetTexture(0, texture);
+        DrawTexturedRect(50, 0, 100, 50, 0xFF0000FF);  // 28-byte vertices, after 80 bytes
+        device->SetTexture(0, nullptr);
+        device->SetVertexShader(kScreenFvf);
+        EXPECT_EQ(device->SetStreamSource(0, buffer, sizeof stored[0]), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        FillRect(150, 0, 200, 50, 0xFFFFFF00);
+        device->SetTexture(0, texture);
+        DrawTexturedRect(200, 0, 250, 50, 0xFFFF00FF);
+        device->SetTexture(0, nullptr);
+        device->EndScene();
+        Picture picture = PresentAndRead();
+        ASSERT_GE(picture.width, 250);
+        const DWORD expected[5] = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFF00, 0xFF00FF};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(picture.Count(i * 50, 0, i * 50 + 50, 50, expected[i]), 50 * 50) << "quad " << i;
+        }
+    }
+    EXPECT_EQ(buffer->Release(), 0u);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ HRESULT BackBuffer::Create(int newWidth, int newHeight, const ColorFormat& color
     height = newHeight;
     samples = newSamples > 1 ? newSamples : 0;
     colorInternalFormat = color.internalFormat;
+    colorFormat = &color;
+    depthFormat = depth;
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenFramebuffers(1, &drawFramebuffer);
@@ -77,6 +79,40 @@ void BackBuffer::Destroy() {
     drawFramebuffer = resolveFramebuffer = lastFrameFramebuffer = 0;
     colorRenderbuffer = depthRenderbuffer = resolveRenderbuffer = lastFrameRenderbuffer = 0;
     lastFrameKept = false;
+}
+
+void BackBuffer::ReleaseStorage() {
+    GLuint framebuffers[] = {drawFramebuffer, resolveFramebuffer};
+    GLuint renderbuffers[] = {colorRenderbuffer, depthRenderbuffer, resolveRenderbuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+    drawFramebuffer = resolveFramebuffer = 0;
+    colorRenderbuffer = depthRenderbuffer = resolveRenderbuffer = 0;
+}
+
+bool BackBuffer::MakeStorage() {
+    if (HasStorage()) return true;
+    if (colorFormat == nullptr) return false;
+    // Create would forget the last frame: keep it aside.
+    const GLuint keptFramebuffer = lastFrameFramebuffer;
+    const GLuint keptRenderbuffer = lastFrameRenderbuffer;
+    const bool kept = lastFrameKept;
+    lastFrameFramebuffer = lastFrameRenderbuffer = 0;
+    const bool made = SUCCEEDED(Create(width, height, *colorFormat, depthFormat, samples));
+    lastFrameFramebuffer = keptFramebuffer;
+    lastFrameRenderbuffer = keptRenderbuffer;
+    lastFrameKept = kept;
+    if (!made) return false;
+    // The caller puts back the write masks of its render states.
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
 }
 
 GLuint BackBuffer::Resolve() {

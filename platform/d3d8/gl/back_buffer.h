@@ -2,6 +2,10 @@
 // and multisampling), the single-sampled copy a multisampled one resolves into, and the copy of the
 // last presented frame that GetFrontBuffer reads.
 //
+// While the device draws straight into the window the offscreen back buffer is not needed: its
+// storage is let go right after Create has proved OpenGL can hold it (untouched, it never became
+// resident), and made again, black, when the window stops fitting.
+//
 // OpenGL keeps rows bottom-up; the device draws with OpenGL's orientation into every target, so
 // blits between them need no flip and only reads into Direct3D memory turn the rows over.
 #ifndef LUMAVETH_D3D8_GL_BACK_BUFFER_H
@@ -21,6 +25,13 @@ public:
     HRESULT Create(int width, int height, const ColorFormat& color, const DepthFormat* depth, int samples);
     void Destroy();
 
+    // Lets the offscreen back buffer's storage go (the last frame stays), and makes it again as
+    // Create made it, cleared to black, depth 1 and stencil 0. MakeStorage is false when OpenGL
+    // cannot hold it any more.
+    void ReleaseStorage();
+    bool MakeStorage();
+    bool HasStorage() const { return drawFramebuffer != 0; }
+
     GLuint DrawFramebuffer() const { return drawFramebuffer; }
     // The framebuffer holding the finished picture single-sampled (resolving a multisampled one).
     GLuint Resolve();
@@ -39,6 +50,8 @@ private:
     int height = 0;
     int samples = 0;
     GLenum colorInternalFormat = 0;
+    const ColorFormat* colorFormat = nullptr;
+    const DepthFormat* depthFormat = nullptr;
     GLuint drawFramebuffer = 0;
     GLuint colorRenderbuffer = 0;
     GLuint depthRenderbuffer = 0;

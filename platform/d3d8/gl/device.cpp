@@ -114,10 +114,10 @@ HRESULT GlDevice::Initialize() {
                                                         (!depthFormat->hasStencil || stencilBits >= 8)));
 
     if (!program.Create()) return D3DERR_NOTAVAILABLE;
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenSamplers(1, &sampler);
-    glBindSampler(0, sampler);
+    glGenVertexArrays(1, &sourceArray.array);
+    glGenVertexArrays(1, &streamingArray.array);
+    glBindVertexArray(sourceArray.array);
+    boundArray = sourceArray.array;
     glGenBuffers(1, &streamingBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
     glBufferData(GL_ARRAY_BUFFER, firstStreamingCapacity, nullptr, GL_STREAM_DRAW);
@@ -142,13 +142,18 @@ HRESULT GlDevice::Initialize() {
     desktopReadable = DesktopCaptureAvailable(window);
 
     SetDefaultStates();
-    ChooseDrawTarget();
+    // Drawing straight into the window, the offscreen back buffer goes until the window stops
+    // fitting; it was only made to prove that OpenGL can hold it, and untouched it costs no memory.
+    drawDirect = ShowsWindowFramebufferDirectly();
+    if (drawDirect) backBuffer.ReleaseStorage();
     // Both targets start black, as a new back buffer shows on most adapters.
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glClearStencil(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.DrawFramebuffer());
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (backBuffer.HasStorage()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.DrawFramebuffer());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     BindDrawTarget();
@@ -162,8 +167,9 @@ GlDevice::~GlDevice() {
         ReleaseBindings();
         backBuffer.Destroy();
         program.Destroy();
-        if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
-        if (sampler != 0) glDeleteSamplers(1, &sampler);
+        if (sourceArray.array != 0) glDeleteVertexArrays(1, &sourceArray.array);
+        if (streamingArray.array != 0) glDeleteVertexArrays(1, &streamingArray.array);
+        samplers.Destroy();
         if (streamingBuffer != 0) glDeleteBuffers(1, &streamingBuffer);
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));

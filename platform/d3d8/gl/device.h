@@ -29,6 +29,7 @@
 #include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_limits.h"
+#include "platform/d3d8/gl/sampler_cache.h"
 #include "platform/d3d8/gl/shading_state.h"
 
 struct SDL_Window;
@@ -194,6 +195,9 @@ public:
     // Makes this device's context current on the thread (cheap when it already is).
     void MakeCurrent();
     const GlLimits& Limits() const { return limits; }
+    // A vertex buffer's OpenGL buffer is going: no vertex array layout may count on it any more
+    // (its name may come back for another buffer).
+    void ForgetVertexBuffer(GLuint buffer);
 
 private:
     GlDevice(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters);
@@ -209,10 +213,19 @@ private:
     void ApplyViewport();
     void ApplySampler();
 
+    // A vertex array and what it points at now, so that repeated draws skip the pointer setup.
+    struct VertexArrayState {
+        GLuint array = 0;
+        GLuint buffer = 0;
+        GLintptr offset = -1;
+        UINT stride = 0;
+        DWORD fvf = 0;
+    };
+
     // device_draw.cpp
-    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint buffer, GLintptr offset, UINT stride,
-                 GLint firstVertex);
-    void BindVertexLayout(GLuint buffer, GLintptr offset, UINT stride);
+    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
+                 UINT stride, GLint firstVertex);
+    void BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr offset, UINT stride);
 
     // device_present.cpp
     void ChooseDrawTarget();
@@ -243,16 +256,18 @@ private:
     BackBuffer backBuffer;
     ShaderProgram program;
     ShadingState shading;
-    GLuint vertexArray = 0;
-    GLuint sampler = 0;
+    // Stream-source draws and DrawPrimitiveUP draws each keep a vertex array of their own: a frame
+    // that mixes them (the sphere, then its text) switches arrays instead of re-pointing one.
+    VertexArrayState sourceArray;
+    VertexArrayState streamingArray;
+    GLuint boundArray = 0;
+    // Stage 0's sampling as the stage states ask for it, bound at the next draw.
+    SamplerCache samplers;
+    SamplerSettings samplerSettings;
+    bool samplerDirty = true;
     GLuint streamingBuffer = 0;
     GLsizeiptr streamingCapacity = 0;
     GLsizeiptr streamingOffset = 0;
-    // What the vertex array points at now, so that repeated draws skip the pointer setup.
-    GLuint layoutBuffer = 0;
-    GLintptr layoutOffset = -1;
-    UINT layoutStride = 0;
-    DWORD layoutFvf = 0;
 
     DWORD renderStates[renderStateCount] = {};
     DWORD stageStates[stageCount][stageStateCount] = {};

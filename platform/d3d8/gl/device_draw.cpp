@@ -53,9 +53,13 @@ void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out) {
 
 }  // namespace
 
-void GlDevice::BindVertexLayout(GLuint buffer, GLintptr offset, UINT stride) {
-    if (buffer == layoutBuffer && offset == layoutOffset && stride == layoutStride &&
-        vertexShader == layoutFvf) {
+void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr offset, UINT stride) {
+    if (boundArray != state.array) {
+        glBindVertexArray(state.array);
+        boundArray = state.array;
+    }
+    if (buffer == state.buffer && offset == state.offset && stride == state.stride &&
+        vertexShader == state.fvf) {
         return;
     }
     const VertexLayout layout = LayoutOf(vertexShader);
@@ -82,13 +86,17 @@ void GlDevice::BindVertexLayout(GLuint buffer, GLintptr offset, UINT stride) {
         glDisableVertexAttribArray(texCoordAttribute);
         glVertexAttrib4f(texCoordAttribute, 0.0f, 0.0f, 0.0f, 1.0f);
     }
-    layoutBuffer = buffer;
-    layoutOffset = offset;
-    layoutStride = stride;
-    layoutFvf = vertexShader;
+    state.buffer = buffer;
+    state.offset = offset;
+    state.stride = stride;
+    state.fvf = vertexShader;
 }
 
-HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint buffer, GLintptr offset,
+void GlDevice::ForgetVertexBuffer(GLuint buffer) {
+    if (sourceArray.buffer == buffer) sourceArray.buffer = 0;
+}
+
+HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
                        UINT stride, GLint firstVertex) {
     GLenum mode = GL_TRIANGLES;
     GLsizei count = 0;
@@ -96,7 +104,11 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint buffer
     const VertexLayout layout = LayoutOf(vertexShader);
     if (!layout.valid || stride < layout.size) return D3DERR_INVALIDCALL;
     MakeCurrent();
-    BindVertexLayout(buffer, offset, stride);
+    BindVertexLayout(array, buffer, 0, stride);
+    if (samplerDirty) {
+        samplers.Bind(samplerSettings);
+        samplerDirty = false;
+    }
     shading.pretransformed = layout.pretransformed ? 1 : 0;
     shading.vertexDiffuse = layout.diffuseOffset != 0 ? 1 : 0;
     if (transformDirty) {
@@ -123,7 +135,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex
         streamStride;
     if (end > streamSource->Length()) return D3DERR_INVALIDCALL;
     // The buffer's vertices are addressed from its start, so all bands of a mesh share one layout.
-    return Draw(primitiveType, primitiveCount, streamSource->Buffer(), 0, streamStride,
+    return Draw(primitiveType, primitiveCount, sourceArray, streamSource->Buffer(), streamStride,
                 static_cast<GLint>(startVertex));
 }
 
@@ -137,7 +149,11 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
     MakeCurrent();
     glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
     // One streaming buffer written front to back; when it is full it is orphaned (the driver keeps
-    // the old storage for draws in flight) and only grows when one draw does not fit.
+    // the old storage for draws in flight) and only grows when one draw does not fit. Each draw
+    // starts on a whole vertex, so that its vertex array keeps pointing at the buffer's start and
+    // only the first vertex of the draw moves.
+    const GLsizeiptr vertexStride = static_cast<GLsizeiptr>(vertexStreamZeroStride);
+    streamingOffset = (streamingOffset + vertexStride - 1) / vertexStride * vertexStride;
     if (streamingOffset + size > streamingCapacity) {
         if (size > streamingCapacity) {
             while (streamingCapacity < size) streamingCapacity *= 2;
@@ -148,17 +164,18 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
     const GLintptr offset = streamingOffset;
     // Unsynchronised: the range was never written since the last orphaning, so no draw in flight
     // reads it. glBufferSubData would make llvmpipe wait for the previous frame's drawing first.
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, offset, size,
-                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    void* target =
+        glMapBufferRange(GL_ARRAY_BUFFER, offset, size,
+                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (target != nullptr) {
         std::memcpy(target, vertexStreamZeroData, static_cast<std::size_t>(size));
         glUnmapBuffer(GL_ARRAY_BUFFER);
     } else {
         glBufferSubData(GL_ARRAY_BUFFER, offset, size, vertexStreamZeroData);
     }
-    // Draws start on a 16-byte boundary.
-    streamingOffset = (offset + size + 15) & ~static_cast<GLintptr>(15);
-    HRESULT hr = Draw(primitiveType, primitiveCount, streamingBuffer, offset, vertexStreamZeroStride, 0);
+    streamingOffset = offset + size;
+    HRESULT hr = Draw(primitiveType, primitiveCount, streamingArray, streamingBuffer, vertexStreamZeroStride,
+                      static_cast<GLint>(offset / vertexStride));
     // D3D8 leaves no stream source set after a DrawPrimitiveUP.
     if (streamSource != nullptr) SetStreamSource(0, nullptr, 0);
     return hr;

@@ -5,8 +5,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/display_mode.h"
@@ -32,9 +30,43 @@ RECT GlDevice::PictureRectOnDisplay() const {
     return {inWindow.left + dx, inWindow.top + dy, inWindow.right + dx, inWindow.bottom + dy};
 }
 
+namespace {
+
+// Reads the bound read framebuffer's [0, width) x [0, height) straight into A8R8G8B8 rows of the
+// given pitch, turned over (OpenGL hands rows over bottom-up; the surface wants row 0 at the top)
+// in place, alpha opaque: no picture-sized copy besides the surface's own.
+void ReadPictureInto(int width, int height, BYTE* bits, int pitch) {
+    glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
+        auto* upper =
+            reinterpret_cast<DWORD*>(bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(pitch));
+        auto* lower = reinterpret_cast<DWORD*>(bits + static_cast<std::size_t>(bottom) *
+                                                          static_cast<std::size_t>(pitch));
+        for (int x = 0; x < width; ++x) {
+            const DWORD texel = upper[x] | 0xFF000000u;
+            upper[x] = lower[x] | 0xFF000000u;
+            lower[x] = texel;
+        }
+    }
+}
+
+}  // namespace
+
 void GlDevice::ComposeFrontBuffer(const RECT& picture, int displayWidth, int displayHeight, BYTE* bits,
                                   int pitch) {
     MakeCurrent();
+    // The last frame covering the whole display pixel for pixel is the front buffer as it is.
+    if (backBuffer.HasLastFrame() && backBuffer.Width() == displayWidth &&
+        backBuffer.Height() == displayHeight && picture.left == 0 && picture.top == 0 &&
+        picture.right == displayWidth && picture.bottom == displayHeight) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.LastFrameFramebuffer());
+        ReadPictureInto(displayWidth, displayHeight, bits, pitch);
+        BindDrawTarget();
+        D3D8GL_CHECK();
+        return;
+    }
     GLuint framebuffer = 0;
     GLuint renderbuffer = 0;
     glGenFramebuffers(1, &framebuffer);
@@ -56,18 +88,7 @@ void GlDevice::ComposeFrontBuffer(const RECT& picture, int displayWidth, int dis
                           sameSize ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    // OpenGL hands rows over bottom-up; the surface wants row 0 at the top.
-    const std::size_t rowBytes = static_cast<std::size_t>(displayWidth) * 4;
-    std::unique_ptr<BYTE[]> rows(new (std::nothrow) BYTE[rowBytes * static_cast<std::size_t>(displayHeight)]);
-    if (rows != nullptr) {
-        glReadPixels(0, 0, displayWidth, displayHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.get());
-        for (int y = 0; y < displayHeight; ++y) {
-            BYTE* destination = bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-            std::memcpy(destination, rows.get() + static_cast<std::size_t>(displayHeight - 1 - y) * rowBytes,
-                        rowBytes);
-            for (int x = 0; x < displayWidth; ++x) destination[x * 4 + 3] = 0xFF;
-        }
-    }
+    ReadPictureInto(displayWidth, displayHeight, bits, pitch);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &renderbuffer);
     ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);

@@ -16,7 +16,18 @@ bool GlDevice::ShowsWindowFramebufferDirectly() const {
            height == static_cast<int>(parameters.BackBufferHeight);
 }
 
-void GlDevice::ChooseDrawTarget() { drawDirect = ShowsWindowFramebufferDirectly(); }
+void GlDevice::ChooseDrawTarget() {
+    drawDirect = ShowsWindowFramebufferDirectly();
+    if (drawDirect || backBuffer.HasStorage()) return;
+    // The window stopped fitting: the offscreen back buffer is needed again.
+    if (!backBuffer.MakeStorage()) {
+        // Without it the frame can only go into the window as it is.
+        drawDirect = true;
+        return;
+    }
+    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+    ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
+}
 
 void GlDevice::BindDrawTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawDirect ? 0 : backBuffer.DrawFramebuffer());
@@ -64,6 +75,10 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     }
     if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
     MakeCurrent();
+    // Clear ignores the write masks of the render states: they are opened for it where they are
+    // shut, and put back after.
+    const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
+    const bool depthMasked = !renderStates[D3DRS_ZWRITEENABLE];
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
@@ -71,12 +86,12 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
                      static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                      static_cast<float>(color & 0xFF) / 255.0f,
                      static_cast<float>((color >> 24) & 0xFF) / 255.0f);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;
         glClearDepth(z < 0.0f ? 0.0 : (z > 1.0f ? 1.0 : z));
-        glDepthMask(GL_TRUE);
+        if (depthMasked) glDepthMask(GL_TRUE);
     }
     if (flags & D3DCLEAR_STENCIL) {
         mask |= GL_STENCIL_BUFFER_BIT;
@@ -89,9 +104,17 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     const LONG top = static_cast<LONG>(viewport.Y);
     const LONG right = left + static_cast<LONG>(viewport.Width);
     const LONG bottom = top + static_cast<LONG>(viewport.Height);
-    glEnable(GL_SCISSOR_TEST);
     const DWORD areas = count > 0 ? count : 1;
-    for (DWORD i = 0; i < areas; ++i) {
+    // A clear of the whole back buffer needs no scissor: switching it on and off would change
+    // the rasteriser state of the next draw for nothing.
+    const bool whole = count == 0 && left == 0 && top == 0 &&
+                       right == static_cast<LONG>(parameters.BackBufferWidth) && bottom == backHeight;
+    if (whole) {
+        glClear(mask);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    for (DWORD i = 0; i < areas && !whole; ++i) {
         D3DRECT area = {left, top, right, bottom};
         if (count > 0) {
             area.x1 = rects[i].x1 > left ? rects[i].x1 : left;
@@ -103,10 +126,13 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
         glScissor(area.x1, backHeight - area.y2, area.x2 - area.x1, area.y2 - area.y1);
         glClear(mask);
     }
-    glDisable(GL_SCISSOR_TEST);
-    // Clear ignores the write masks of the render states; put them back.
-    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
-    ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
+    if (!whole) glDisable(GL_SCISSOR_TEST);
+    if (colorMasked && (flags & D3DCLEAR_TARGET)) {
+        ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+    }
+    if (depthMasked && (flags & D3DCLEAR_ZBUFFER)) {
+        ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
+    }
     D3D8GL_CHECK();
     return D3D_OK;
 }
@@ -115,7 +141,9 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     MakeCurrent();
     const int backWidth = static_cast<int>(parameters.BackBufferWidth);
     const int backHeight = static_cast<int>(parameters.BackBufferHeight);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Blits honour the colour write mask: opened where the render state shuts it, put back after.
+    const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
+    if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (drawDirect) {
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(0);
     } else {
@@ -138,7 +166,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
                           sameSize ? GL_NEAREST : GL_LINEAR);
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(picture);
     }
-    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+    if (colorMasked) ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
     D3D8GL_CHECK();
     SDL_GL_SwapWindow(window);
     // The window may have changed size since the last frame: draw the next one where it fits.

@@ -184,19 +184,18 @@ void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
 
 void GlDevice::ApplySampler() {
     const DWORD* s = stageStates[0];
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                        MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, MagnifyingFilter(s[D3DTSS_MAGFILTER]));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s[D3DTSS_ADDRESSU]));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(s[D3DTSS_ADDRESSV]));
-    float border[4];
-    ColorToFloats(s[D3DTSS_BORDERCOLOR], border);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+    // Only noted here: a caller changes several stage states in a row (the font's Begin and End
+    // change five), and the draw binds the sampler of the settings it ends with.
+    SamplerSettings& settings = samplerSettings;
+    settings.minFilter = MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]);
+    settings.magFilter = MagnifyingFilter(s[D3DTSS_MAGFILTER]);
+    settings.wrapS = AddressMode(s[D3DTSS_ADDRESSU]);
+    settings.wrapT = AddressMode(s[D3DTSS_ADDRESSV]);
+    ColorToFloats(s[D3DTSS_BORDERCOLOR], settings.border);
     // D3DTSS_MAXMIPLEVEL is the largest (most detailed) level used.
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(s[D3DTSS_MAXMIPLEVEL]));
-    float bias = 0;
-    std::memcpy(&bias, &s[D3DTSS_MIPMAPLODBIAS], sizeof bias);
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+    settings.minLod = static_cast<float>(s[D3DTSS_MAXMIPLEVEL]);
+    std::memcpy(&settings.lodBias, &s[D3DTSS_MIPMAPLODBIAS], sizeof settings.lodBias);
+    samplerDirty = true;
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {

@@ -225,22 +225,29 @@ void ShaderProgram::Upload(const ShadingState& state) {
     }
     const bool all = !variant->sentValid;
     const ShadingState& sent = variant->sent;
-    auto changed = [&](const void* a, const void* b, std::size_t size) {
-        return all || std::memcmp(a, b, size) != 0;
+    // A uniform the program's choices compiled out (location -1) is not sent at all.
+    auto changed = [&](GLint location, const void* a, const void* b, std::size_t size) {
+        return location >= 0 && (all || std::memcmp(a, b, size) != 0);
     };
-    if (changed(state.worldViewProjection, sent.worldViewProjection, sizeof state.worldViewProjection)) {
+    if (changed(variant->worldViewProjection, state.worldViewProjection, sent.worldViewProjection,
+                sizeof state.worldViewProjection)) {
         // D3D keeps rows in memory; read as GLSL's columns they give the transpose, which is what
         // turns v * M into M * v.
         glUniformMatrix4fv(variant->worldViewProjection, 1, GL_FALSE, state.worldViewProjection);
     }
-    if (changed(state.screenToClip, sent.screenToClip, sizeof state.screenToClip)) {
+    if (changed(variant->screenToClip, state.screenToClip, sent.screenToClip, sizeof state.screenToClip)) {
         glUniform4fv(variant->screenToClip, 1, state.screenToClip);
     }
-    if (changed(state.textureFactor, sent.textureFactor, sizeof state.textureFactor)) {
+    if (changed(variant->textureFactor, state.textureFactor, sent.textureFactor,
+                sizeof state.textureFactor)) {
         glUniform4fv(variant->textureFactor, 1, state.textureFactor);
     }
-    if (all || state.alphaFunc != sent.alphaFunc) glUniform1i(variant->alphaFunc, state.alphaFunc);
-    if (all || state.alphaRef != sent.alphaRef) glUniform1f(variant->alphaRef, state.alphaRef);
+    if (changed(variant->alphaFunc, &state.alphaFunc, &sent.alphaFunc, sizeof state.alphaFunc)) {
+        glUniform1i(variant->alphaFunc, state.alphaFunc);
+    }
+    if (changed(variant->alphaRef, &state.alphaRef, &sent.alphaRef, sizeof state.alphaRef)) {
+        glUniform1f(variant->alphaRef, state.alphaRef);
+    }
     variant->sent = state;
     variant->sentValid = true;
 }

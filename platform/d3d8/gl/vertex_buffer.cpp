@@ -41,6 +41,7 @@ GlVertexBuffer::GlVertexBuffer(GlDevice* owner, UINT length, DWORD usage, DWORD 
 GlVertexBuffer::~GlVertexBuffer() {
     if (buffer != 0) {
         device->MakeCurrent();
+        device->ForgetVertexBuffer(buffer);
         glDeleteBuffers(1, &buffer);
     }
 }

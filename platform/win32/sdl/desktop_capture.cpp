@@ -42,6 +42,29 @@ BYTE Channel(unsigned long pixel, unsigned long mask) {
     return static_cast<BYTE>(((pixel & mask) >> shift) * 255 / maximum);
 }
 
+// Rows of one band of the screen, as X8R8G8B8 with opaque alpha, into rows of the given pitch.
+void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
+    const bool direct32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                          image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                          image->byte_order == LSBFirst;
+    for (int row = 0; row < rows; ++row) {
+        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
+        if (direct32) {
+            std::memcpy(destination, image->data + static_cast<std::size_t>(row) * image->bytes_per_line,
+                        static_cast<std::size_t>(readWidth) * 4);
+            for (int column = 0; column < readWidth; ++column) destination[column * 4 + 3] = 0xFF;
+        } else {
+            for (int column = 0; column < readWidth; ++column) {
+                const unsigned long pixel = XGetPixel(image, column, row);
+                destination[column * 4 + 0] = Channel(pixel, image->blue_mask);
+                destination[column * 4 + 1] = Channel(pixel, image->green_mask);
+                destination[column * 4 + 2] = Channel(pixel, image->red_mask);
+                destination[column * 4 + 3] = 0xFF;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool DesktopCaptureAvailable(SDL_Window* window) { return X11DisplayOf(window) != nullptr; }
@@ -60,39 +83,29 @@ bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int p
     const int readHeight = height < static_cast<int>(screenHeight) ? height : static_cast<int>(screenHeight);
     if (readWidth <= 0 || readHeight <= 0) return false;
 
+    for (int row = 0; row < height; ++row)
+        std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
+    // The screen is read in bands of rows: X's copy of it is then a band, not a second picture.
+    constexpr int kBandRows = 64;
     XSync(display, False);
     xErrorSeen = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
-    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(readWidth),
-                              static_cast<unsigned>(readHeight), AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    if (image == nullptr || xErrorSeen) {
-        if (image != nullptr) XDestroyImage(image);
-        return false;
-    }
-
-    for (int row = 0; row < height; ++row)
-        std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
-    const bool direct32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                          image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
-                          image->byte_order == LSBFirst;
-    for (int row = 0; row < readHeight; ++row) {
-        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
-        if (direct32) {
-            std::memcpy(destination, image->data + static_cast<std::size_t>(row) * image->bytes_per_line,
-                        static_cast<std::size_t>(readWidth) * 4);
-            for (int column = 0; column < readWidth; ++column) destination[column * 4 + 3] = 0xFF;
-        } else {
-            for (int column = 0; column < readWidth; ++column) {
-                const unsigned long pixel = XGetPixel(image, column, row);
-                destination[column * 4 + 0] = Channel(pixel, image->blue_mask);
-                destination[column * 4 + 1] = Channel(pixel, image->green_mask);
-                destination[column * 4 + 2] = Channel(pixel, image->red_mask);
-                destination[column * 4 + 3] = 0xFF;
-            }
+    bool read = true;
+    for (int bandTop = 0; bandTop < readHeight && read; bandTop += kBandRows) {
+        const int bandRows = readHeight - bandTop < kBandRows ? readHeight - bandTop : kBandRows;
+        XImage* image = XGetImage(display, root, 0, bandTop, static_cast<unsigned>(readWidth),
+                                  static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
+        XSync(display, False);
+        if (image == nullptr || xErrorSeen) {
+            if (image != nullptr) XDestroyImage(image);
+            read = false;
+            break;
         }
+        CopyBand(image, readWidth, bandRows, bits + static_cast<std::size_t>(bandTop) * pitch, pitch);
+        XDestroyImage(image);
     }
+    XSetErrorHandler(previous);
+    if (!read) return false;
     for (int row = 0; row < readHeight; ++row) {
         BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
         for (int column = readWidth; column < width; ++column) destination[column * 4 + 3] = 0xFF;
@@ -101,6 +114,5 @@ bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int p
         BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
         for (int column = 0; column < width; ++column) destination[column * 4 + 3] = 0xFF;
     }
-    XDestroyImage(image);
     return true;
 }
