@@ -22,9 +22,9 @@
 
 using d3dx::BuildFontGlyphs;
 using d3dx::FontGlyphs;
+using d3dx::fontQuadVertices;
 using d3dx::FontVertex;
 using d3dx::GlyphQuad;
-using d3dx::fontQuadVertices;
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <new>
 
-
 namespace {
 
 // Larger files are refused before anything is read: no picture the loader accepts needs more.

@@ -40,13 +40,13 @@ void PressKey(int virtualKey);     // WM_KEYDOWN; pressing a held key again is a
 void ReleaseKey(int virtualKey);   // WM_KEYUP
 void PressSysKey(int virtualKey);  // with Alt held: WM_SYSKEYDOWN, then WM_SYSKEYUP on release
 void ReleaseSysKey(int virtualKey);
-void MouseButton(int virtualKey, bool down);  // VK_LBUTTON or VK_RBUTTON
-void Wheel(int delta);                        // WM_MOUSEWHEEL with this delta (120 = one notch up)
-void CloseButton();                           // WM_CLOSE, as the title bar's close button
-void Minimize();                              // WM_ACTIVATE with the minimised flag, WM_SIZE 0 x 0
-void Restore();                               // WM_ACTIVATE active, WM_SIZE with the client size
+void MouseButton(int virtualKey, bool down);     // VK_LBUTTON or VK_RBUTTON
+void Wheel(int delta);                           // WM_MOUSEWHEEL with this delta (120 = one notch up)
+void CloseButton();                              // WM_CLOSE, as the title bar's close button
+void Minimize();                                 // WM_ACTIVATE with the minimised flag, WM_SIZE 0 x 0
+void Restore();                                  // WM_ACTIVATE active, WM_SIZE with the client size
 void Resize(int clientWidth, int clientHeight);  // WM_SIZE
-void LoseFocus();                             // releases held keys (WM_KEYUP each), WM_ACTIVATE inactive
+void LoseFocus();                                // releases held keys (WM_KEYUP each), WM_ACTIVATE inactive
 
 // Called whenever PeekMessageA finds nothing to remove (once per pass of a main loop), with the
 // count of such polls so far, starting at 0. Input queued by the hook is seen by the next poll.
