@@ -111,19 +111,31 @@ HRESULT UploadChain(IDirect3DTexture8* texture, UINT levels, TexelImage* top, D3
     return D3D_OK;
 }
 
-// A default-pool texture cannot be locked: its levels are written into a system-memory copy of
-// it and sent over with UpdateTexture, which is how Direct3D 8 fills video memory. Other pools
-// are locked directly.
-HRESULT FillTexture(IDirect3DDevice8* device, IDirect3DTexture8* texture, UINT width, UINT height,
-                    UINT levels, D3DFORMAT format, D3DPOOL pool, TexelImage* top, MipFilter filter) {
-    if (pool != D3DPOOL_DEFAULT) return UploadChain(texture, levels, top, format, filter);
+// A default-pool texture cannot be locked: its levels are written into a system-memory texture
+// of its shape and sent over with UpdateTexture, which is how Direct3D 8 fills video memory. The
+// texture handed out is created only once that copy is written and the picture's own buffers are
+// gone, so that the picture, the copy and the device's storage are never all held at once.
+HRESULT LoadThroughSystemMemory(IDirect3DDevice8* device, UINT width, UINT height, UINT levels, DWORD usage,
+                                D3DFORMAT format, TexelImage* top, MipFilter filter,
+                                IDirect3DTexture8** result) {
     IDirect3DTexture8* staging = nullptr;
     HRESULT hr = device->CreateTexture(width, height, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging);
     if (SUCCEEDED(hr) && (!staging || staging->GetLevelCount() != levels)) hr = D3DERR_INVALIDCALL;
     if (SUCCEEDED(hr)) hr = UploadChain(staging, levels, top, format, filter);
-    if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, texture);
+    IDirect3DTexture8* created = nullptr;
+    if (SUCCEEDED(hr))
+        hr = device->CreateTexture(width, height, levels, usage, format, D3DPOOL_DEFAULT, &created);
+    if (SUCCEEDED(hr) && !created) hr = D3DERR_INVALIDCALL;
+    // The levels are asked for by number, which a device gives; a texture of another shape is
+    // refused by UpdateTexture, and the load then fails with nothing left behind.
+    if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, created);
     if (staging) staging->Release();
-    return hr;
+    if (FAILED(hr)) {
+        if (created) created->Release();
+        return hr;
+    }
+    *result = created;
+    return D3D_OK;
 }
 
 }  // namespace
@@ -179,21 +191,25 @@ HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::
         IsDefaultSize(request.mipLevels) || request.mipLevels > fullChain ? fullChain : request.mipLevels;
 
     IDirect3DTexture8* created = nullptr;
-    hr = device->CreateTexture(width, height, levels, request.usage, format, request.pool, &created);
-    if (FAILED(hr)) {
-        if (created) created->Release();
-        return hr;
-    }
-    if (!created) return D3DERR_INVALIDCALL;
-    // A device may give fewer levels than asked for; those it gives are filled.
-    const DWORD given = created->GetLevelCount();
-    if (given >= 1 && given < levels) levels = given;
-
-    hr = FillTexture(device, created, width, height, levels, format, request.pool, &picture,
-                     ToMipFilter(mipFilterKind));
-    if (FAILED(hr)) {
-        created->Release();
-        return hr;
+    if (request.pool == D3DPOOL_DEFAULT) {
+        hr = LoadThroughSystemMemory(device, width, height, levels, request.usage, format, &picture,
+                                     ToMipFilter(mipFilterKind), &created);
+        if (FAILED(hr)) return hr;
+    } else {
+        hr = device->CreateTexture(width, height, levels, request.usage, format, request.pool, &created);
+        if (FAILED(hr)) {
+            if (created) created->Release();
+            return hr;
+        }
+        if (!created) return D3DERR_INVALIDCALL;
+        // A device may give fewer levels than asked for; those it gives are filled.
+        const DWORD given = created->GetLevelCount();
+        if (given >= 1 && given < levels) levels = given;
+        hr = UploadChain(created, levels, &picture, format, ToMipFilter(mipFilterKind));
+        if (FAILED(hr)) {
+            created->Release();
+            return hr;
+        }
     }
     if (info) {
         info->Width = file.width;

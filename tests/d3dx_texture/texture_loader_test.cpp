@@ -22,9 +22,9 @@ using texture_test::TexelAt;
 
 IDirect3DTexture8* const kUntouched = reinterpret_cast<IDirect3DTexture8*>(0xdeadbeef);
 
-// The CreateTexture calls of a load into the default pool: the texture handed out, then the
-// system-memory texture of the same size, levels and format its levels are written into (a
-// default-pool texture cannot be locked).
+// The CreateTexture calls of a load into the default pool: the system-memory texture of the same
+// size, levels and format its levels are written into (a default-pool texture cannot be locked),
+// then the texture handed out, created once that copy is written.
 std::vector<std::string> DefaultPoolLoad(const std::string& created) {
     std::vector<std::string> fields;
     const std::string args = created.substr(created.find('(') + 1, created.size() - created.find('(') - 2);
@@ -35,7 +35,7 @@ std::vector<std::string> DefaultPoolLoad(const std::string& created) {
     }
     const std::string staging = "CreateTexture(" + fields[0] + "," + fields[1] + "," + fields[2] + ",0," +
                                 fields[4] + "," + std::to_string(D3DPOOL_SYSTEMMEM) + ")";
-    return {created, staging};
+    return {staging, created};
 }
 
 class TextureLoader : public FakeDeviceTest {
@@ -431,8 +431,9 @@ TEST_F(TextureLoader, LoadsFromMemoryAsFromAFile) {
 }
 
 // A default-pool texture is filled as on a real device: a system-memory texture of its shape is
-// created, each of its levels locked and written once, sent over with UpdateTexture and
-// released; the texture handed out is never locked and nothing else stays alive.
+// created, each of its levels locked and written once; only then is the texture handed out
+// created (the picture's own buffers are gone by then), filled with UpdateTexture, and the copy
+// released. The texture handed out is never locked and nothing else stays alive.
 TEST_F(TextureLoader, TheDefaultPoolIsFilledThroughASystemMemoryTexture) {
     fake::ClearCalls();
     IDirect3DTexture8* texture = kUntouched;
@@ -446,9 +447,9 @@ TEST_F(TextureLoader, TheDefaultPoolIsFilledThroughASystemMemoryTexture) {
         }
     }
     EXPECT_EQ(sequence,
-              (std::vector<std::string>{"CreateTexture(3,5,3,0,21,0)", "CreateTexture(3,5,3,0,21,2)",
-                                        "LockRect(0,null,0)", "UnlockRect(0)", "LockRect(1,null,0)",
-                                        "UnlockRect(1)", "LockRect(2,null,0)", "UnlockRect(2)",
+              (std::vector<std::string>{"CreateTexture(3,5,3,0,21,2)", "LockRect(0,null,0)", "UnlockRect(0)",
+                                        "LockRect(1,null,0)", "UnlockRect(1)", "LockRect(2,null,0)",
+                                        "UnlockRect(2)", "CreateTexture(3,5,3,0,21,0)",
                                         "UpdateTexture(texture,texture)", "Release(texture)"}));
     EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
     EXPECT_EQ(fake::CreatedObjects(fake::Kind::Texture), 2);
