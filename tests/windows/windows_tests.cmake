@@ -9,17 +9,6 @@ add_subdirectory(${LUMAVETH_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EX
 
 set(testsDir ${CMAKE_SOURCE_DIR}/tests)
 
-# The first of the candidate paths (below tests/) that exists: test files may move between folders.
-function(lumaveth_test_source out)
-  foreach(candidate ${ARGN})
-    if(EXISTS ${testsDir}/${candidate})
-      set(${out} ${testsDir}/${candidate} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "none of ${ARGN} exists below tests/")
-endfunction()
-
 # lumaveth_windows_test(NAME SOURCES files... LIBS libs... [DEFINITIONS defs...])
 function(lumaveth_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
@@ -57,15 +46,12 @@ lumaveth_windows_test(win_d3dx_texture_loader SOURCES ${testsDir}/d3dx_texture/t
   LIBS lumaveth_d3dx lumaveth_d3d8_fake lumaveth_posix_shims
   DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"
     LUMAVETH_EARTH_MAP="${CMAKE_SOURCE_DIR}/data/Earth.JPG")
-lumaveth_test_source(fakeDeviceTest display/fake_device_test.cpp d3d8/fake_device_test.cpp)
-lumaveth_windows_test(win_d3d8_fake_device SOURCES ${fakeDeviceTest} LIBS lumaveth_d3d8_fake)
+lumaveth_windows_test(win_d3d8_fake_device SOURCES ${testsDir}/display/fake_device_test.cpp LIBS lumaveth_d3d8_fake)
 
 # The program's parts that touch no host: the frame-rate text, the sphere's mesh, the BMP layout
 # and the screenshot files (real Windows file semantics), the settings reader.
-lumaveth_test_source(fpsTextTest display/fps_text_test.cpp display_parts/fps_text_test.cpp)
-lumaveth_test_source(sphereTest display/sphere_test.cpp display_parts/sphere_test.cpp)
-lumaveth_test_source(bmpTest display/bmp_test.cpp display_parts/bmp_test.cpp)
-lumaveth_windows_test(win_display_parts SOURCES ${fpsTextTest} ${sphereTest} ${bmpTest}
+lumaveth_windows_test(win_display_parts
+  SOURCES ${testsDir}/display/fps_text_test.cpp ${testsDir}/display/sphere_test.cpp ${testsDir}/display/bmp_test.cpp
   LIBS lumaveth_program lumaveth_d3d8 lumaveth_posix_shims)
 lumaveth_windows_test(win_app_settings SOURCES ${testsDir}/app/settings_test.cpp ${testsDir}/windows/app_state_windows.cpp
   LIBS lumaveth_program lumaveth_d3d8 lumaveth_posix_shims)

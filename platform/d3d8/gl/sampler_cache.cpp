@@ -22,13 +22,13 @@ void SamplerCache::Bind(const SamplerSettings& settings) {
         if (entries[i].settings == settings) found = &entries[i];
     }
     if (found == nullptr) {
-        if (entryCount < kMaxSamplers) {
+        if (entryCount < maxSamplers) {
             found = &entries[entryCount++];
             glGenSamplers(1, &found->sampler);
         } else {
             // All in use: the oldest takes the new settings.
             found = &entries[nextReused];
-            nextReused = (nextReused + 1) % kMaxSamplers;
+            nextReused = (nextReused + 1) % maxSamplers;
         }
         found->settings = settings;
         Send(found->sampler, settings);

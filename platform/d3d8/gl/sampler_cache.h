@@ -31,8 +31,8 @@ private:
         SamplerSettings settings;
         GLuint sampler = 0;
     };
-    static constexpr int kMaxSamplers = 8;
-    Entry entries[kMaxSamplers];
+    static constexpr int maxSamplers = 8;
+    Entry entries[maxSamplers];
     int entryCount = 0;
     int nextReused = 0;
     GLuint bound = 0;

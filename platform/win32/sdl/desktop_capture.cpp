@@ -86,13 +86,13 @@ bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int p
     for (int row = 0; row < height; ++row)
         std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
     // The screen is read in bands of rows: X's copy of it is then a band, not a second picture.
-    constexpr int kBandRows = 64;
+    constexpr int rowsPerBand = 64;
     XSync(display, False);
     xErrorSeen = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
     bool read = true;
-    for (int bandTop = 0; bandTop < readHeight && read; bandTop += kBandRows) {
-        const int bandRows = readHeight - bandTop < kBandRows ? readHeight - bandTop : kBandRows;
+    for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
+        const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
         XImage* image = XGetImage(display, root, 0, bandTop, static_cast<unsigned>(readWidth),
                                   static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
         XSync(display, False);
