@@ -43,12 +43,17 @@ std::vector<SizeCase> SizeCases() {
     for (const char* mode : {"y", "n"}) {
         for (const Value& v : values) {
             const std::string side = std::to_string(v.value);
-            // Zero means the default 800 x 600; every other size is one no device here holds (a
-            // side beyond 16384, or none at all), so the device is refused, never the window.
+            // Zero means the default 800 x 600. Fullscreen, every other size is one no display mode
+            // or device here has (a side beyond 16384, or none at all), so the device is refused.
+            // A window asked for larger than the screen is limited by Win32 itself, and its back
+            // buffer takes the limited client area: the program draws; one of no size at all
+            // leaves the device nothing to draw into.
+            const bool windowed = mode[0] == 'n';
+            const bool draws = v.value == 0 || (windowed && v.value > 0);
             cases.push_back(
-                {std::string(mode[0] == 'y' ? "Fullscreen" : "Windowed") + v.name,
+                {std::string(windowed ? "Windowed" : "Fullscreen") + v.name,
                  "fullscreen=" + std::string(mode) + "\nwidth=" + side + "\nheight=" + side + "\n",
-                 v.value == 0 ? Outcome::Window : Outcome::DeviceBox});
+                 draws ? Outcome::Window : Outcome::DeviceBox});
         }
     }
     return cases;
@@ -94,9 +99,8 @@ protected:
 };
 
 // Win32 keeps a framed window within the screen plus a sizing border on each side (8 pixels with
-// these frame metrics, and a caption of 23), so the client area shown is at most the screen's
-// width and the screen's height less the caption. The back buffer keeps the size asked for and is
-// stretched onto it.
+// these frame metrics, and a caption of 23), so the client area is at most the screen's width and
+// the screen's height less the caption, and the back buffer is made at that size.
 TEST_F(ScreenLimits, AWindowLargerThanTheScreenIsLimitedAndDraws) {
     ASSERT_TRUE(x.Open());
     const ScreenRect screen = x.ScreenSize();

@@ -68,6 +68,43 @@ TEST_F(WindowLimits, WindowsOfTheLargestSizesKeepTheirRectanglesInRange) {
     }
 }
 
+// Win32 keeps a framed or overlapped top-level window within the largest tracking size when it
+// creates or sizes it, so the program sees the limited client area (under Wine a window asked for
+// at 100000 x 100000 on a 1024 x 768 screen gets a client area of about that size); a popup
+// without a sizing frame is not limited, and without a screen to go by nothing is.
+TEST_F(WindowLimits, CreateAndSizeKeepAFramedWindowWithinTheLargestTrackingSize) {
+    struct Case {
+        DWORD style;
+        int screen;  // 0: no screen, else 1024 x 768
+        int size;
+        int clientWidth;
+        int clientHeight;
+    } cases[] = {
+        {WS_OVERLAPPEDWINDOW, 1, 100000, 1024, 745},
+        {WS_OVERLAPPEDWINDOW, 1, INT_MAX, 1024, 745},
+        {WS_OVERLAPPEDWINDOW, 1, 700, 684, 661},
+        {WS_POPUP, 1, 100000, 100000, 100000},
+        {WS_OVERLAPPEDWINDOW, 0, 100000, 100000 - 16, 100000 - 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.screen << " " << c.size);
+        headless::SetScreenSize(c.screen ? 1024 : 0, c.screen ? 768 : 0);
+        HWND window = CreateWindowExA(0, "Recorder", "", c.style, 0, 0, c.size, c.size, nullptr, nullptr,
+                                      nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        RECT client = {};
+        ASSERT_TRUE(GetClientRect(window, &client));
+        EXPECT_EQ(client.right, c.clientWidth);
+        EXPECT_EQ(client.bottom, c.clientHeight);
+        // Sized again as the program does after creating it: the same limit.
+        ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, c.size, c.size, SWP_NOMOVE));
+        ASSERT_TRUE(GetClientRect(window, &client));
+        EXPECT_EQ(client.right, c.clientWidth);
+        EXPECT_EQ(client.bottom, c.clientHeight);
+        EXPECT_TRUE(DestroyWindow(window));
+    }
+}
+
 // SM_CXMAXTRACK on a 1024 x 768 screen with a sizing border of 8: 1040 x 784 outside, so the
 // client area of an overlapped window is at most 1024 x 745 (a caption of 23 and the borders).
 TEST_F(WindowLimits, AHostShowsAtMostTheLargestTrackingSize) {

@@ -43,6 +43,9 @@ struct Host {
     bool (*MayUnregisterClass)();
     bool (*MayCreateWindow)();
     bool (*MayDestroyWindow)();
+    // The size of the screen top-level windows are placed on; false when there is none to go by
+    // (the headless host has one only when a test gives it).
+    bool (*ScreenSize)(int* width, int* height);
 };
 
 // The current host: the one SetHost chose (headless::Install chooses the headless one), else the

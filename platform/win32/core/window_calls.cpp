@@ -133,6 +133,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int cx
         window->rect = RECT{x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)};
     }
     if (!(flags & SWP_NOSIZE)) {
+        LimitToTrackingSize(window->style, &cx, &cy);
         window->rect.right = SaturatedAdd(window->rect.left, cx > 0 ? cx : 0);
         window->rect.bottom = SaturatedAdd(window->rect.top, cy > 0 ? cy : 0);
     }

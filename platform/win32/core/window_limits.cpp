@@ -2,6 +2,8 @@
 #include "platform/win32/core/window_limits.h"
 
 #include <algorithm>
+
+#include "platform/win32/core/host.h"
 #include <limits>
 
 namespace win32 {
@@ -23,6 +25,16 @@ WindowSize LargestTrackingSize(int screenWidth, int screenHeight) {
     RECT sizing = FrameOf(WS_THICKFRAME, false);
     return WindowSize{SaturatedAdd(std::max(screenWidth, 0), sizing.right - sizing.left),
                       SaturatedAdd(std::max(screenHeight, 0), sizing.bottom - sizing.top)};
+}
+
+void LimitToTrackingSize(DWORD style, int* width, int* height) {
+    const bool tracked = (style & WS_THICKFRAME) != 0 || (style & (WS_POPUP | WS_CHILD)) == 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    if (!tracked || !CurrentHost().ScreenSize(&screenWidth, &screenHeight)) return;
+    const WindowSize largest = LargestTrackingSize(screenWidth, screenHeight);
+    *width = std::min(*width, largest.width);
+    *height = std::min(*height, largest.height);
 }
 
 WindowSize HostClientSize(const Window& window, int screenWidth, int screenHeight) {

@@ -5,6 +5,7 @@
 // [X] a WM_NCCREATE answered with FALSE or a WM_CREATE answered with -1 fails the creation
 // [X] overlapped windows get WS_CLIPSIBLINGS and WS_CAPTION, as Win32 gives them
 // [X] CW_USEDEFAULT picks a default place (and size)
+// [X] a framed or overlapped top-level window is kept within the largest tracking size
 // [ ] no child windows, menus or extended styles beyond keeping the value
 #include "platform/win32/core/classes.h"
 #include "platform/win32/core/host.h"
@@ -97,6 +98,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (height < 0) {
         height = 0;
     }
+    // However large it is asked for, the program then sees the limited client area.
+    LimitToTrackingSize(style, &width, &height);
 
     StandIn& state = State();
     auto window = std::make_unique<Window>();

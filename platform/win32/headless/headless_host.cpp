@@ -35,6 +35,8 @@ struct Headless {
     std::int64_t frequency = 1000000;
     std::int64_t counter = 0;
     std::uint32_t milliseconds = 0;
+    int screenWidth = 0;  // 0: no screen
+    int screenHeight = 0;
 };
 
 Headless& TheHost() {
@@ -161,12 +163,19 @@ bool MayUnregisterClass() { return !TakeFailure(headless::Failure::UnregisterCla
 bool MayCreateWindow() { return !TakeFailure(headless::Failure::CreateWindowEx); }
 bool MayDestroyWindow() { return !TakeFailure(headless::Failure::DestroyWindow); }
 
+bool ScreenSize(int* width, int* height) {
+    if (TheHost().screenWidth <= 0 || TheHost().screenHeight <= 0) return false;
+    *width = TheHost().screenWidth;
+    *height = TheHost().screenHeight;
+    return true;
+}
+
 const win32::Host headlessHost = {
     "headless",         CreateHostWindow, NoWindowChange,   NoWindowChange, NoWindowChange,
     NoWindowChange,     NoWindowChange,   NoWindowChange,   NoWindowChange, NoWindowChange,
     NoWindowChange,     NoWindowChange,   PumpEvents,       Idle,           ShowBox,
     ShowHostCursor,     Frequency,        Counter,          Milliseconds,   MayRegisterClass,
-    MayUnregisterClass, MayCreateWindow,  MayDestroyWindow,
+    MayUnregisterClass, MayCreateWindow,  MayDestroyWindow, ScreenSize,
 };
 
 }  // namespace
@@ -194,6 +203,11 @@ void ClearMessageBoxes() { TheHost().boxes.clear(); }
 void AnswerNextMessageBox(int answer) { TheHost().answers.push_back(answer); }
 
 void FailNext(Failure failure) { TheHost().failures[static_cast<int>(failure)] = true; }
+
+void SetScreenSize(int width, int height) {
+    TheHost().screenWidth = width;
+    TheHost().screenHeight = height;
+}
 
 void PressKey(int virtualKey) { Queue(Event{EventKind::Key, virtualKey, true}); }
 

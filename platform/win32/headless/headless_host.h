@@ -34,6 +34,10 @@ void AnswerNextMessageBox(int answer);
 enum class Failure { RegisterClassEx, CreateWindowEx, DestroyWindow, UnregisterClass };
 void FailNext(Failure failure);
 
+// The screen windows are placed on (none after Install): with one, CreateWindowExA limits a framed
+// top-level window to the largest tracking size, as Win32 does.
+void SetScreenSize(int width, int height);
+
 // Host input, turned into window messages when PeekMessageA next polls the host, exactly as the
 // SDL host turns real events into them. Keys go to the focused window.
 void PressKey(int virtualKey);     // WM_KEYDOWN; pressing a held key again is an auto-repeat

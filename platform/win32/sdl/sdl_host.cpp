@@ -36,6 +36,14 @@ SDL_Window* SdlOf(const Window& window) { return static_cast<SDL_Window*>(window
 
 bool HasFrame(DWORD style) { return (style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0; }
 
+bool ScreenSize(int* width, int* height) {
+    SDL_Rect screen = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) return false;
+    *width = screen.w;
+    *height = screen.h;
+    return true;
+}
+
 // The client size SDL is given: Win32's largest window at most, which the X server can also hold.
 WindowSize ShownClientSize(const Window& window) {
     SDL_Rect screen = {0, 0, 0, 0};
@@ -315,6 +323,7 @@ const Host sdlHost = {
     Always,
     Always,
     Always,
+    ScreenSize,
 };
 
 }  // namespace
