@@ -16,6 +16,7 @@ GlLimits QueryCurrentGlLimits() {
     limits.maxViewportHeight = viewport[1];
     glGetIntegerv(GL_MAX_SAMPLES, &limits.maxSamples);
     limits.clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    limits.textureStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
         GLint count = 0;
         glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &count);

@@ -14,6 +14,7 @@ struct GlLimits {
     int maxViewportHeight = 0;
     int maxSamples = 0;
     bool clipControl = false;        // glClipControl: depth 0..1 without a remap in the shader
+    bool textureStorage = false;     // glTexStorage2D: a texture's whole chain in one allocation
     bool exactSampleCounts = false;  // sampleCounts lists what GL_RGBA8 renderbuffers really get
     int sampleCountCount = 0;
     int sampleCounts[16] = {};

@@ -95,10 +95,17 @@ HRESULT GlTexture::CreateGlTexture() {
         TextureBinding binding(texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        for (UINT i = 0; i < levelCount; ++i) {
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(format.internalFormat),
-                         static_cast<GLsizei>(levels[i].width), static_cast<GLsizei>(levels[i].height), 0,
-                         format.pixelFormat, format.pixelType, nullptr);
+        if (device->Limits().textureStorage) {
+            // The whole chain at once: level by level, OpenGL may first allocate the top level
+            // alone and move it into a chain when the next level comes.
+            glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levelCount), format.internalFormat,
+                           static_cast<GLsizei>(levels[0].width), static_cast<GLsizei>(levels[0].height));
+        } else {
+            for (UINT i = 0; i < levelCount; ++i) {
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(format.internalFormat),
+                             static_cast<GLsizei>(levels[i].width), static_cast<GLsizei>(levels[i].height), 0,
+                             format.pixelFormat, format.pixelType, nullptr);
+            }
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount - 1));
