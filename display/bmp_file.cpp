@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -110,7 +112,11 @@ void FindScreenshotName(char* name) {
     // All 999 names exist: the last one tried, screen998.bmp, is written over.
 }
 
-bool WriteBmpFile(const char* name, int width, int height, const std::uint8_t* image) {
+bool WriteBmpFile(const char* name, const std::uint8_t* source, int pitch, int width, int height) {
+    // One BMP row at a time: the picture is never held a second time, converted.
+    const std::size_t rowSize = BmpRowSize(width);
+    std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowSize > 0 ? rowSize : 1]);
+    if (row == nullptr) return false;
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < temporaryNameTries && file == nullptr; ++attempt) {
@@ -121,8 +127,12 @@ bool WriteBmpFile(const char* name, int width, int height, const std::uint8_t* i
     std::uint8_t headers[bmpHeaderSize];
     WriteBmpHeaders(headers, width, height);
     bool written = WriteBlock(file, headers, fileHeaderSize) &&
-                   WriteBlock(file, headers + fileHeaderSize, infoHeaderSize) &&
-                   WriteBlock(file, image, BmpImageSize(width, height));
+                   WriteBlock(file, headers + fileHeaderSize, infoHeaderSize);
+    // BMP rows go bottom-up: the picture's last row first.
+    for (int y = height - 1; y >= 0 && written; --y) {
+        ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, 1, row.get());
+        written = WriteBlock(file, row.get(), rowSize);
+    }
     // A full disk shows at the latest when the buffer goes out: the flush and the close say so.
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;

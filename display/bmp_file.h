@@ -24,10 +24,11 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
 // name holds at least 14 bytes.
 void FindScreenshotName(char* name);
 
-// Writes headers and image under a temporary name in name's folder (created new, never through a
-// link), and renames it to name only once every byte is written and the file is closed: name is
-// then the whole picture, or left as it was. An existing file of that name is replaced. False,
-// and nothing left behind, when any step fails (a read-only folder, a full disk...).
-bool WriteBmpFile(const char* name, int width, int height, const std::uint8_t* image);
+// Writes the headers and the picture's A8R8G8B8 rows (top-down, pitch bytes apart), converted a
+// row at a time as they go out, under a temporary name in name's folder (created new, never
+// through a link), and renames it to name only once every byte is written and the file is closed:
+// name is then the whole picture, or left as it was. An existing file of that name is replaced.
+// False, and nothing left behind, when any step fails (a read-only folder, a full disk...).
+bool WriteBmpFile(const char* name, const std::uint8_t* source, int pitch, int width, int height);
 
 #endif

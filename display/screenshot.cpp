@@ -1,12 +1,11 @@
-// Screenshots: the front buffer copied into a system-memory surface and converted to bottom-up BGR
-// rows, then handed to the BMP writer (bmp_file.cpp). This is the only part that talks to the
+// Screenshots: the front buffer copied into a system-memory surface, whose locked rows the BMP
+// writer (bmp_file.cpp) converts as it writes them. This is the only part that talks to the
 // device.
 #include "display/screenshot.h"
 
 #include <d3d8.h>
 
 #include <cstdint>
-#include <new>
 
 #include "display/bmp_file.h"
 #include "display/display.h"
@@ -33,19 +32,10 @@ void Scene::SaveScreenshot() {
         surface->Release();
         return;
     }
-    const int width = static_cast<int>(desc.Width);
-    const int height = static_cast<int>(desc.Height);
-    std::uint8_t* image = new (std::nothrow) std::uint8_t[BmpImageSize(width, height)];
-    if (image == nullptr) {
-        surface->UnlockRect();
-        surface->Release();
-        return;
-    }
-    ConvertToBmpRows(static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch, width, height, image);
-    surface->UnlockRect();
-    surface->Release();
     char name[16];
     FindScreenshotName(name);
-    WriteBmpFile(name, width, height, image);
-    delete[] image;
+    WriteBmpFile(name, static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch,
+                 static_cast<int>(desc.Width), static_cast<int>(desc.Height));
+    surface->UnlockRect();
+    surface->Release();
 }

@@ -1,5 +1,6 @@
 // GetFrontBuffer: the picture on the display at the display mode's size, A8R8G8B8 rows top-down.
-// Fullscreen it is the last presented frame; windowed it is the whole desktop.
+// Fullscreen it is the last presented frame; windowed it is the whole desktop. Where the desktop
+// cannot be read (SDL's offscreen driver), the device keeps the last frame for it.
 #include "gl_device_fixture.h"
 
 namespace {
@@ -30,6 +31,23 @@ TEST_F(FrontBufferTest, FullscreenFrontBufferIsTheLastPresentedFrame) {
 
     Picture after = PresentAndRead();
     EXPECT_EQ(after.Rgb(width / 2, height / 2), 0x0000FFu);
+}
+
+// A fullscreen device covers the display with its window wherever the window was: its front
+// buffer is the presented frame pixel for pixel, not shifted by where the window had been.
+TEST_F(FrontBufferTest, FullscreenWindowMadeElsewhereStillFillsTheDisplay) {
+    CreateDisplaySizedDevice(40, 30);
+    if (IsSkipped() || HasFatalFailure()) return;
+    UseScreenSpaceStates();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1, 0);
+    device->BeginScene();
+    FillRect(0, 0, 10, 10, 0xFF00FF00);
+    device->EndScene();
+    Picture picture = PresentAndRead();
+    ASSERT_EQ(picture.width, width);
+    EXPECT_EQ(picture.Count(0, 0, 10, 10, 0x00FF00), 100) << "the top-left corner at the display's";
+    EXPECT_EQ(picture.Rgb(10, 10), 0xFF0000u);
+    EXPECT_EQ(picture.Rgb(width - 1, height - 1), 0xFF0000u) << "the frame reaches the display's far corner";
 }
 
 // Windowed, the front buffer is the whole desktop: the window's last presented frame at its place

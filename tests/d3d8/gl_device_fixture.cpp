@@ -104,10 +104,10 @@ HRESULT GlDeviceTest::CreateDevice(D3DPRESENT_PARAMETERS parameters) {
     return hr;
 }
 
-void GlDeviceTest::CreateDisplaySizedDevice() {
+void GlDeviceTest::CreateDisplaySizedDevice(int windowX, int windowY) {
     const int displayWidth = static_cast<int>(desktop.Width);
     const int displayHeight = static_cast<int>(desktop.Height);
-    HWND window = MakeWindow(displayWidth, displayHeight);
+    HWND window = MakeWindow(displayWidth, displayHeight, windowX, windowY);
     ASSERT_NE(window, nullptr);
     HRESULT hr = CreateDevice(Fullscreen(window, displayWidth, displayHeight));
     if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no OpenGL 3.3 core device can be made here";

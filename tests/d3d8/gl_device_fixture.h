@@ -56,7 +56,7 @@ protected:
     HRESULT CreateDevice(D3DPRESENT_PARAMETERS parameters);
     // Fullscreen at the display's own mode, where the presented frame reaches the display pixel for
     // pixel; skips the test when no OpenGL device can be made here.
-    void CreateDisplaySizedDevice();
+    void CreateDisplaySizedDevice(int windowX = 0, int windowY = 0);
     // A windowed device on a 320 x 240 window (kept in `window`), the back buffer its size; skips
     // the test when no OpenGL device can be made here.
     void CreateSmallWindowedDevice();

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 5 x 2 picture: 86 bytes on disk.
-const std::vector<std::uint8_t> picture(32, 0x5A);
+// A 5 x 2 A8R8G8B8 picture, rows 20 bytes apart: 86 bytes on disk.
+const std::vector<std::uint8_t> picture(40, 0x5A);
 constexpr std::uintmax_t pictureFileSize = 86;
 
 class BmpFile : public ::testing::Test {
@@ -89,7 +89,7 @@ TEST_F(BmpFile, NothingIsWrittenThroughADanglingLink) {
     fs::create_symlink("elsewhere.bmp", "screen000.bmp");
     char name[14];
     FindScreenshotName(name);
-    ASSERT_TRUE(WriteBmpFile(name, 5, 2, picture.data()));
+    ASSERT_TRUE(WriteBmpFile(name, picture.data(), 20, 5, 2));
     EXPECT_FALSE(fs::exists("elsewhere.bmp"));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status("screen000.bmp")));
     EXPECT_EQ(fs::file_size("screen001.bmp"), pictureFileSize);
@@ -98,7 +98,7 @@ TEST_F(BmpFile, NothingIsWrittenThroughADanglingLink) {
 // A link planted at the temporary name is not followed either: another temporary name is taken.
 TEST_F(BmpFile, ALinkAtTheTemporaryNameIsNotFollowed) {
     fs::create_symlink("victim.bmp", "screen000.bmp.0.tmp");
-    ASSERT_TRUE(WriteBmpFile("screen000.bmp", 5, 2, picture.data()));
+    ASSERT_TRUE(WriteBmpFile("screen000.bmp", picture.data(), 20, 5, 2));
     EXPECT_FALSE(fs::exists("victim.bmp"));
     EXPECT_EQ(fs::file_size("screen000.bmp"), pictureFileSize);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"screen000.bmp", "screen000.bmp.0.tmp"}));
@@ -116,7 +116,7 @@ TEST_F(BmpFile, TheLastNameIsReplacedNotWrittenThrough) {
     fs::create_symlink("outside.bmp", "screen998.bmp");
     FindScreenshotName(name);
     ASSERT_STREQ(name, "screen998.bmp");
-    ASSERT_TRUE(WriteBmpFile(name, 5, 2, picture.data()));
+    ASSERT_TRUE(WriteBmpFile(name, picture.data(), 20, 5, 2));
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status("screen998.bmp")));
     EXPECT_EQ(fs::file_size("screen998.bmp"), pictureFileSize);
     EXPECT_EQ(Contents("outside.bmp"), "keep");
@@ -136,8 +136,8 @@ TEST_F(BmpFile, AFailedWriteLeavesNothingBehind) {
     rlimit small = previousLimit;
     small.rlim_cur = 60;  // the headers fit, the rows do not
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool newName = WriteBmpFile("screen000.bmp", 5, 2, picture.data());
-    const bool overwrite = WriteBmpFile("screen998.bmp", 5, 2, picture.data());
+    const bool newName = WriteBmpFile("screen000.bmp", picture.data(), 20, 5, 2);
+    const bool overwrite = WriteBmpFile("screen998.bmp", picture.data(), 20, 5, 2);
     setrlimit(RLIMIT_FSIZE, &previousLimit);
     sigaction(SIGXFSZ, &previousAction, nullptr);
     EXPECT_FALSE(newName);

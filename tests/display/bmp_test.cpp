@@ -125,28 +125,29 @@ TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {
     EXPECT_STREQ(name, "screen998.bmp");
     EXPECT_EQ(OpenDescriptors(), descriptors) << "every probed file is closed again";
 
-    const std::vector<std::uint8_t> image = Rows5x2();
-    ASSERT_TRUE(WriteBmpFile(name, 5, 2, image.data()));
+    const std::vector<std::uint8_t> source = Picture5x2();
+    ASSERT_TRUE(WriteBmpFile(name, source.data(), 24, 5, 2));
     EXPECT_EQ(ReadAll("screen998.bmp").size(), 86u);
     EXPECT_FALSE(std::filesystem::exists("screen999.bmp"));
     EXPECT_EQ(Entries().size(), 999u);
 }
 
 TEST_F(ScreenshotFiles, WrittenFileIsHeadersThenRows) {
-    const std::vector<std::uint8_t> image = Rows5x2();
-    ASSERT_TRUE(WriteBmpFile("screen000.bmp", 5, 2, image.data()));
+    const std::vector<std::uint8_t> source = Picture5x2();
+    ASSERT_TRUE(WriteBmpFile("screen000.bmp", source.data(), 24, 5, 2));
     std::vector<std::uint8_t> expected(bmpHeaderSize);
     WriteBmpHeaders(expected.data(), 5, 2);
-    expected.insert(expected.end(), image.begin(), image.end());
+    const std::vector<std::uint8_t> rows = Rows5x2();
+    expected.insert(expected.end(), rows.begin(), rows.end());
     EXPECT_EQ(ReadAll("screen000.bmp"), expected);
 }
 
 TEST_F(ScreenshotFiles, UnwritableNameWritesNothing) {
-    const std::vector<std::uint8_t> image = Rows5x2();
+    const std::vector<std::uint8_t> source = Picture5x2();
     std::filesystem::create_directory("screen000.bmp");
     const int descriptors = OpenDescriptors();
-    EXPECT_FALSE(WriteBmpFile("screen000.bmp", 5, 2, image.data())) << "a directory of that name";
-    EXPECT_FALSE(WriteBmpFile("missing/screen000.bmp", 5, 2, image.data())) << "a missing parent";
+    EXPECT_FALSE(WriteBmpFile("screen000.bmp", source.data(), 24, 5, 2)) << "a directory of that name";
+    EXPECT_FALSE(WriteBmpFile("missing/screen000.bmp", source.data(), 24, 5, 2)) << "a missing parent";
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
     EXPECT_TRUE(std::filesystem::is_directory("screen000.bmp"));

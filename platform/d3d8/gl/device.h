@@ -11,7 +11,8 @@
 // [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE(2X/4X), ADD over TEXTURE, DIFFUSE, CURRENT,
 //     TFACTOR; MIN/MAG/MIP filters, addressing; states of stages 1..7 are kept, not drawn
 // [X] FVF positions XYZ or XYZRHW with DIFFUSE and TEX1 (NORMAL, SPECULAR, more sets skipped)
-// [X] GetFrontBuffer: last presented frame (fullscreen), whole desktop (windowed)
+// [X] GetFrontBuffer: the desktop as shown (fullscreen: the presented frame); the last frame on
+//     black where the desktop cannot be read
 // [X] textures in the default, managed and system-memory pools; UpdateTexture from system memory
 //     into the default pool
 // [X] QueryInterface answers IUnknown and IDirect3DDevice8

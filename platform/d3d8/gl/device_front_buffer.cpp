@@ -1,7 +1,7 @@
 // GetFrontBuffer: the picture on the display, as A8R8G8B8 rows top-down, at the display mode's
-// size. Fullscreen, it is the last presented frame (kept on the GPU at Present; the window's front
-// buffer reads black after a swap on some drivers). Windowed, it is the whole desktop, or where the
-// desktop cannot be read, black with the window's last frame at its place.
+// size: windowed, the desktop as the screen shows it; fullscreen, this window's pixels. Where the
+// desktop cannot be read, the window's last frame (kept on the GPU at Present; the window's front
+// buffer reads black after a swap on some drivers) at its place on black.
 #include <SDL.h>
 
 #include <cstring>
@@ -107,9 +107,13 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* destSurface) {
     if (surface->Width() != mode.Width || surface->Height() != mode.Height) return D3DERR_INVALIDCALL;
     const int width = static_cast<int>(mode.Width);
     const int height = static_cast<int>(mode.Height);
-    if (!fullscreen && desktopReadable) {
-        if (CaptureDesktop(window, width, height, surface->Bits(), surface->Pitch())) return D3D_OK;
-        // From now on windowed frames are kept too, for the picture put together below.
+    if (desktopReadable) {
+        // Fullscreen, the display is this window's, wherever the window lies: its pixels are read.
+        const bool read = fullscreen
+                              ? CaptureWindow(window, width, height, surface->Bits(), surface->Pitch())
+                              : CaptureDesktop(window, width, height, surface->Bits(), surface->Pitch());
+        if (read) return D3D_OK;
+        // From now on frames are kept, for the picture put together below.
         desktopReadable = false;
     }
     ComposeFrontBuffer(PictureRectOnDisplay(), width, height, surface->Bits(), surface->Pitch());

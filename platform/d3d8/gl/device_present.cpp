@@ -33,7 +33,9 @@ void GlDevice::BindDrawTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawDirect ? 0 : backBuffer.DrawFramebuffer());
 }
 
-bool GlDevice::KeepsLastFrame() const { return fullscreen || !desktopReadable; }
+// Where the desktop can be read, GetFrontBuffer reads it, fullscreen too (the screen then shows
+// this window's presented frame): no frame needs to be kept, and Present copies nothing.
+bool GlDevice::KeepsLastFrame() const { return !desktopReadable; }
 
 RECT GlDevice::PictureRectInWindow(int windowWidth, int windowHeight) const {
     RECT picture = {0, 0, windowWidth, windowHeight};

@@ -45,5 +45,9 @@ bool DesktopCaptureAvailable(SDL_Window* window);
 // Writes the desktop as A8R8G8B8 rows, top-down, into a width x height picture; parts of the
 // picture beyond the screen stay black. False when the desktop cannot be read.
 bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int pitch);
+// The same for the window's own pixels from its top-left corner, wherever it lies on the screen
+// (where another window covers it, X may give that one's pixels). False when the window is not
+// shown or cannot be read.
+bool CaptureWindow(SDL_Window* window, int width, int height, BYTE* bits, int pitch);
 
 #endif

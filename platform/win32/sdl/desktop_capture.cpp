@@ -1,4 +1,4 @@
-// Reading the whole desktop (the X11 root window) for the device's windowed GetFrontBuffer.
+// Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer.
 #include "platform/win32/bridge/sdl_bridge.h"
 
 #include <SDL.h>
@@ -65,27 +65,24 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
     }
 }
 
-}  // namespace
-
-bool DesktopCaptureAvailable(SDL_Window* window) { return X11DisplayOf(window) != nullptr; }
-
-bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int pitch) {
-    Display* display = X11DisplayOf(window);
-    if (display == nullptr) return false;
-    const Window root = DefaultRootWindow(display);
-    // The screen's size now, not at connection time: a mode change may have altered it.
+// Reads width x height pixels from the drawable's top-left corner (clipped to its size; the rest
+// of the picture black) as A8R8G8B8 rows with opaque alpha.
+bool CaptureDrawable(Display* display, Drawable drawable, int width, int height, BYTE* bits, int pitch) {
+    // The drawable's size now, not at connection time: a mode change may have altered the screen.
     Window rootReturn = 0;
     int x = 0, y = 0;
-    unsigned int screenWidth = 0, screenHeight = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display, root, &rootReturn, &x, &y, &screenWidth, &screenHeight, &border, &depth))
+    unsigned int drawableWidth = 0, drawableHeight = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, drawable, &rootReturn, &x, &y, &drawableWidth, &drawableHeight, &border,
+                      &depth))
         return false;
-    const int readWidth = width < static_cast<int>(screenWidth) ? width : static_cast<int>(screenWidth);
-    const int readHeight = height < static_cast<int>(screenHeight) ? height : static_cast<int>(screenHeight);
+    const int readWidth = width < static_cast<int>(drawableWidth) ? width : static_cast<int>(drawableWidth);
+    const int readHeight =
+        height < static_cast<int>(drawableHeight) ? height : static_cast<int>(drawableHeight);
     if (readWidth <= 0 || readHeight <= 0) return false;
 
     for (int row = 0; row < height; ++row)
         std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
-    // The screen is read in bands of rows: X's copy of it is then a band, not a second picture.
+    // The pixels are read in bands of rows: X's copy of them is then a band, not a second picture.
     constexpr int rowsPerBand = 64;
     XSync(display, False);
     xErrorSeen = false;
@@ -93,7 +90,7 @@ bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int p
     bool read = true;
     for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
         const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
-        XImage* image = XGetImage(display, root, 0, bandTop, static_cast<unsigned>(readWidth),
+        XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
                                   static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
         XSync(display, False);
         if (image == nullptr || xErrorSeen) {
@@ -115,4 +112,26 @@ bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int p
         for (int column = 0; column < width; ++column) destination[column * 4 + 3] = 0xFF;
     }
     return true;
+}
+
+}  // namespace
+
+bool DesktopCaptureAvailable(SDL_Window* window) { return X11DisplayOf(window) != nullptr; }
+
+bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int pitch) {
+    Display* display = X11DisplayOf(window);
+    if (display == nullptr) return false;
+    return CaptureDrawable(display, DefaultRootWindow(display), width, height, bits, pitch);
+}
+
+bool CaptureWindow(SDL_Window* window, int width, int height, BYTE* bits, int pitch) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // A window that is not shown has no pixels to read (X would refuse with BadMatch).
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
+        attributes.map_state != IsViewable)
+        return false;
+    return CaptureDrawable(info.info.x11.display, info.info.x11.window, width, height, bits, pitch);
 }

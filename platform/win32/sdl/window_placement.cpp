@@ -33,7 +33,15 @@ bool CoverDisplayByHand(SDL_Window* window, int display, WindowGeometry* before)
     int x = 0, y = 0;
     unsigned int width = 0, height = 0, border = 0, depth = 0;
     if (!XGetGeometry(x11.display, x11.window, &root, &x, &y, &width, &height, &border, &depth)) return false;
-    if (static_cast<int>(width) == bounds.w && static_cast<int>(height) == bounds.h) return false;
+    // Where the window lies on the screen (a window manager's frame may hold it: x and y are
+    // then within the frame).
+    int screenX = x, screenY = y;
+    Window child = 0;
+    XTranslateCoordinates(x11.display, x11.window, root, 0, 0, &screenX, &screenY, &child);
+    if (static_cast<int>(width) == bounds.w && static_cast<int>(height) == bounds.h && screenX == bounds.x &&
+        screenY == bounds.y) {
+        return false;
+    }
     *before = WindowGeometry{x, y, static_cast<int>(width), static_cast<int>(height)};
     XMoveResizeWindow(x11.display, x11.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
                       static_cast<unsigned>(bounds.h));
