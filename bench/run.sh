@@ -161,6 +161,9 @@ def figure(name, values, unit, fmt="{:.1f}"):
 pairs_of = measured
 figure("frames per second, 800 x 600 windowed", fps, "")
 figure("CPU time per frame, all threads", cpu, "ms", "{:.3f}")
+# Each pair's own figures, in the order run (odd pairs ran the program first).
+pair_lines = [f"  pair {i}: {fps(a):.1f} / {fps(b):.1f} fps, {cpu(a):.2f} / {cpu(b):.2f} ms per frame"
+              for i, (a, b) in enumerate(win, 1) if a["window"] and b["window"]]
 pairs_of = win
 figure("peak resident memory, windowed", mib, "MiB")
 pairs_of = full
@@ -170,6 +173,8 @@ w = max(len(r[0]) for r in rows)
 print(f"{'figure':<{w}}  {'program':>12}  {'reference_gl':>12}  ratio program / reference_gl")
 for r in rows:
     print(f"{r[0]:<{w}}  {r[1]:>12}  {r[2]:>12}  {r[3]}")
+print("windowed pairs, program / reference_gl:")
+print("\n".join(pair_lines))
 decode_ms = float(decode.split()[1])
 first_ms = statistics.median(a["frames"][0][0] * 1000 for a, _ in win)
 plain = [f for a, _ in win for f in a["frames"][5:] if not f[3]]

@@ -171,6 +171,32 @@ TEST_F(ShadingTest, AlphaBlendingAndAlphaTest) {
     EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x00FF0000); }), 0xFF0000u) << "test off";
 }
 
+// The factors reach each blended draw as they were last set, also when they are set one at a time
+// while blending is off: each case follows the previous one on the same device.
+TEST_F(ShadingTest, BlendFactorsSetBetweenDrawsAreTheOnesUsed) {
+    struct Case {
+        DWORD source, destination, expected;
+    };
+    // Half-transparent red over blue.
+    const Case cases[] = {{D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80007F},
+                          {D3DBLEND_ONE, D3DBLEND_ZERO, 0xFF0000},
+                          {D3DBLEND_ZERO, D3DBLEND_ONE, 0x0000FF},
+                          {D3DBLEND_ONE, D3DBLEND_ONE, 0xFF00FF},
+                          {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80007F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blend " << c.source << ", " << c.destination);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetRenderState(D3DRS_SRCBLEND, c.source);
+        EXPECT_EQ(FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x80FF0000); }), 0xFF0000u)
+            << "blending off";
+        device->SetRenderState(D3DRS_DESTBLEND, c.destination);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        const DWORD blended = FrameColor(0xFF0000FF, [&] { FillRect(0, 0, 100, 100, 0x80FF0000); });
+        EXPECT_TRUE(Near(blended, c.expected, 2)) << std::hex << blended;
+    }
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
 // ZENABLE, ZFUNC and ZWRITEENABLE decide which of two overlapping quads is seen.
 TEST_F(ShadingTest, DepthStates) {
     struct Case {

@@ -266,6 +266,9 @@ private:
     SamplerCache samplers;
     SamplerSettings samplerSettings;
     bool samplerDirty = true;
+    // SRCBLEND and DESTBLEND come one at a time: OpenGL gets the pair at a draw that blends, when
+    // it differs from the pair it has (its initial one is ONE, ZERO).
+    GLenum appliedBlendFunc[2] = {GL_ONE, GL_ZERO};
     GLuint streamingBuffer = 0;
     GLsizeiptr streamingCapacity = 0;
     GLsizeiptr streamingOffset = 0;

@@ -109,6 +109,15 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
         samplers.Bind(samplerSettings);
         samplerDirty = false;
     }
+    if (renderStates[D3DRS_ALPHABLENDENABLE]) {
+        const GLenum source = BlendFactor(renderStates[D3DRS_SRCBLEND]);
+        const GLenum destination = BlendFactor(renderStates[D3DRS_DESTBLEND]);
+        if (source != appliedBlendFunc[0] || destination != appliedBlendFunc[1]) {
+            glBlendFunc(source, destination);
+            appliedBlendFunc[0] = source;
+            appliedBlendFunc[1] = destination;
+        }
+    }
     shading.pretransformed = layout.pretransformed ? 1 : 0;
     shading.vertexDiffuse = layout.diffuseOffset != 0 ? 1 : 0;
     if (transformDirty) {

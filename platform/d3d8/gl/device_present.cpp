@@ -146,6 +146,9 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // Blits honour the colour write mask: opened where the render state shuts it, put back after.
     const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
     if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Drawing straight into the window with no frame to keep leaves the framebuffer bound as it was.
+    bool rebound = !drawDirect || KeepsLastFrame();
+    const bool wasDirect = drawDirect;
     if (drawDirect) {
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(0);
     } else {
@@ -173,7 +176,8 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     SDL_GL_SwapWindow(window);
     // The window may have changed size since the last frame: draw the next one where it fits.
     ChooseDrawTarget();
-    BindDrawTarget();
+    rebound = rebound || drawDirect != wasDirect;
+    if (rebound) BindDrawTarget();
     return D3D_OK;
 }
 

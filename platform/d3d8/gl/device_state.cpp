@@ -118,8 +118,7 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
             break;
         case D3DRS_SRCBLEND:
         case D3DRS_DESTBLEND:
-            glBlendFunc(BlendFactor(renderStates[D3DRS_SRCBLEND]),
-                        BlendFactor(renderStates[D3DRS_DESTBLEND]));
+            // Given to OpenGL by the next draw that blends.
             break;
         case D3DRS_BLENDOP:
             glBlendEquation(BlendEquation(value));
@@ -325,7 +324,7 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     textures[stage] = glTexture;
     if (stage == 0) {
         MakeCurrent();
-        glActiveTexture(GL_TEXTURE0);
+        // Unit 0 is the only one the device uses, and stays the active one.
         glBindTexture(GL_TEXTURE_2D, glTexture != nullptr ? glTexture->Texture() : 0);
         shading.textureBound = glTexture != nullptr ? 1 : 0;
     }
