@@ -92,7 +92,8 @@ bool CaptureDrawable(Display* display, Drawable drawable, int width, int height,
         const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
         XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
                                   static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
-        XSync(display, False);
+        // XGetImage waits for its reply: an error has reached the handler by now, and the image is
+        // then null.
         if (image == nullptr || xErrorSeen) {
             if (image != nullptr) XDestroyImage(image);
             read = false;
