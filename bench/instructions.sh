@@ -7,7 +7,7 @@
 # one frame: in all threads, on the main thread (the GL calls, llvmpipe's vertex work and binning)
 # and, on the main thread, by library, the program's own code included.
 # Usage: bench/instructions.sh [--seconds S]   (the long runs draw about 2 S seconds; default 20)
-# Takes about 3 minutes (the program and the yardstick run side by side, 10 to 50 times slower).
+# Takes about 2 minutes (the program and the yardstick run side by side, 10 to 50 times slower).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=20
