@@ -38,6 +38,14 @@ TEST_F(FrontBufferTest, FullscreenFrontBufferIsTheLastPresentedFrame) {
 TEST_F(FrontBufferTest, FullscreenWindowMadeElsewhereStillFillsTheDisplay) {
     CreateDisplaySizedDevice(40, 30);
     if (IsSkipped() || HasFatalFailure()) return;
+    // As under Wine's Direct3D 8: the device window is moved to the display's corner, and Win32
+    // reports it there.
+    RECT placed = {};
+    ASSERT_TRUE(GetWindowRect(windows.back(), &placed));
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.right, width);
+    EXPECT_EQ(placed.bottom, height);
     UseScreenSpaceStates();
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1, 0);
     device->BeginScene();

@@ -38,6 +38,7 @@ FullscreenState EnterFullscreen(SDL_Window* window, int width, int height) {
         state.width = before.width;
         state.height = before.height;
     }
+    ReportWindowOverDisplay(window, display);
     return state;
 }
 

@@ -38,6 +38,11 @@ struct WindowGeometry {
 bool CoverDisplayByHand(SDL_Window* window, int display, WindowGeometry* before);
 // Puts a window that CoverDisplayByHand moved back where and as large as it was.
 void PlaceWindowBack(SDL_Window* window, const WindowGeometry& geometry);
+// Tells Win32 that a fullscreen device's window now has its client area at the display's top-left
+// corner, as Direct3D 8 moves the device window there (measured under Wine: a popup made at 40, 30
+// is at 0, 0 once the device exists): GetWindowRect reports it there and the window procedure gets
+// the position-changed message. The size stays as the program made it, the display mode's.
+void ReportWindowOverDisplay(SDL_Window* window, int display);
 
 // True when the window lives on an X11 display whose root window can be read.
 bool DesktopCaptureAvailable(SDL_Window* window);

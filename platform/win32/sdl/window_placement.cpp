@@ -1,9 +1,11 @@
-// Placing a fullscreen window by hand on an X server without a window manager, for the device.
+// Placing a fullscreen window by hand on an X server without a window manager, and telling Win32
+// where a fullscreen device's window is, for the device.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/core/input.h"
 
 namespace {
 
@@ -57,4 +59,11 @@ void PlaceWindowBack(SDL_Window* window, const WindowGeometry& geometry) {
     XMoveResizeWindow(x11.display, x11.window, geometry.x, geometry.y, static_cast<unsigned>(geometry.width),
                       static_cast<unsigned>(geometry.height));
     XSync(x11.display, False);
+}
+
+void ReportWindowOverDisplay(SDL_Window* window, int display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    const HWND handle = HwndFromSdlWindow(window);
+    if (handle != nullptr) win32::input::Moved(handle, bounds.x, bounds.y);
 }
