@@ -1,21 +1,13 @@
 // Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer.
 #include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/sdl/x11_window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
 
 namespace {
-
-Display* X11DisplayOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
-}
 
 bool xErrorSeen = false;
 
@@ -117,22 +109,20 @@ bool CaptureDrawable(Display* display, Drawable drawable, int width, int height,
 
 }  // namespace
 
-bool DesktopCaptureAvailable(SDL_Window* window) { return X11DisplayOf(window) != nullptr; }
+bool DesktopCaptureAvailable(SDL_Window* window) { return win32::X11WindowOf(window).display != nullptr; }
 
 bool CaptureDesktop(SDL_Window* window, int width, int height, BYTE* bits, int pitch) {
-    Display* display = X11DisplayOf(window);
+    Display* display = win32::X11WindowOf(window).display;
     if (display == nullptr) return false;
     return CaptureDrawable(display, DefaultRootWindow(display), width, height, bits, pitch);
 }
 
 bool CaptureWindow(SDL_Window* window, int width, int height, BYTE* bits, int pitch) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    const win32::X11Window x11 = win32::X11WindowOf(window);
+    if (x11.display == nullptr) return false;
     // A window that is not shown has no pixels to read (X would refuse with BadMatch).
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
-        attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(x11.display, x11.window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    return CaptureDrawable(info.info.x11.display, info.info.x11.window, width, height, bits, pitch);
+    return CaptureDrawable(x11.display, x11.window, width, height, bits, pitch);
 }

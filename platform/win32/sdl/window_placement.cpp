@@ -1,27 +1,13 @@
 // Placing a fullscreen window by hand on an X server without a window manager, and telling Win32
 // where a fullscreen device's window is, for the device.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/core/input.h"
+#include "platform/win32/sdl/x11_window.h"
 
-namespace {
-
-struct X11Window {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-X11Window X11WindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    return {info.info.x11.display, info.info.x11.window};
-}
-
-}  // namespace
+using win32::X11Window;
+using win32::X11WindowOf;
 
 // SDL's own idea of the window's geometry is not to be trusted here: the X window's real geometry
 // decides.
