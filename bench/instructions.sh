@@ -10,6 +10,7 @@
 # Takes about 2 minutes (the program and the yardstick run side by side, 10 to 50 times slower).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/display.sh"
 seconds=20
 while [ $# -gt 0 ]; do
   case $1 in
@@ -25,12 +26,9 @@ work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
-fifo="$work/fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 number <"$fifo"
-export DISPLAY=":$number" LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true
+start_xvfb 1280x1024
+pids+=("$xvfb_pid")
+export LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true
 grind=(valgrind --tool=callgrind --separate-threads=yes)
 
 # The yardstick's two runs, side by side with the program's (they draw in windows of their own).
@@ -53,16 +51,16 @@ for length in short long; do
   (cd "$work/$length" && exec "${grind[@]}" --callgrind-out-file="$work/program-$length.%p" \
     "$root/build-bench/lumaveth" >/dev/null 2>&1) &
   program=$!
-  window=""
-  for _ in $(seq 600); do
-    window=$(xdotool search --name '^Lumaveth$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
+  window=$(wait_for_window 120)
   sleep $((duration + 20))
-  xdotool windowraise "$window" 2>/dev/null || true
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
+  # Esc until it is taken: a program still busy with its first frames may not have the focus yet.
+  for _ in $(seq 60); do
+    kill -0 "$program" 2>/dev/null || break
+    xdotool windowraise "$window" 2>/dev/null || true
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
+    sleep 2
+  done
   wait "$program" || true
 done
 wait "${references[@]}" || true

@@ -22,6 +22,7 @@
 #                 (LP_NUM_THREADS), e.g. --cores 0,1 for a 2-core machine
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/display.sh"
 pairs=9
 seconds=5
 cores=""
@@ -51,16 +52,6 @@ if [ -n "$cores" ]; then
 fi
 export LUMAVETH_PROBE_WINDOW="$warmup $seconds"
 
-start_xvfb() {  # start_xvfb WxH -> sets DISPLAY
-  local fifo="$work/fifo$1"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-  pids+=($!)
-  local number
-  read -r -t 20 number <"$fifo"
-  export DISPLAY=":$number"
-}
-
 # run_program DIR SECONDS [F12_AT]: runs the program in DIR under the probe for SECONDS after its
 # window shows; with F12_AT, F12 is held briefly at F12_AT seconds, else H and P are held for a
 # second at the end, after the measured window. Esc at the end.
@@ -69,12 +60,8 @@ run_program() {
   (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" \
     exec "${pin[@]}" "$bin/lumaveth") &
   local pid=$!
-  local window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --name '^Lumaveth$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
+  local window
+  window=$(wait_for_window 10)
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   if [ -n "$f12" ]; then
     sleep "$f12"
@@ -110,6 +97,7 @@ reference_seconds=$(awk "BEGIN{print $warmup + $seconds + 0.3}")
 fullscreen_pairs=$(( pairs / 3 > 3 ? pairs / 3 : 3 ))
 
 start_xvfb 1280x1024
+pids+=("$xvfb_pid")
 for pair in $(seq "$pairs"); do
   dir=$(make_dir "windowed$pair" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
   if [ $((pair % 2)) -eq 1 ]; then
@@ -122,6 +110,7 @@ for pair in $(seq "$pairs"); do
 done
 
 start_xvfb 1024x768
+pids+=("$xvfb_pid")
 for pair in $(seq "$fullscreen_pairs"); do
   dir=$(make_dir "fullscreen$pair" 'width=1024\nheight=768\nfullscreen=y\ncolorbit=32\nsynchronization=n\n')
   run_program "$dir" 4 2

@@ -9,6 +9,7 @@
 # Usage: bench/soak.sh [MINUTES]   (default 30)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/display.sh"
 minutes=${1:-30}
 cd "$root"
 ./deps.sh >/dev/null || exit 1
@@ -25,12 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fifo="$work/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number"
+start_xvfb 1280x1024 || exit 1
+xvfb=$xvfb_pid
 export LIBGL_ALWAYS_SOFTWARE=1
 
 mkdir -p "$work/run/data"

@@ -13,6 +13,7 @@
 # are compared. Goal: ours at least 1.5 times Wine's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/display.sh"
 pairs=${1:-5}
 seconds=${2:-6}
 
@@ -52,12 +53,8 @@ run_one() {
     (cd "$dir" && GALLIUM_HUD_DUMP_DIR="$dir/hud" exec wine "$out/windows/lumaveth.exe") >/dev/null 2>&1 &
   fi
   local pid=$!
-  local window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --name '^Lumaveth$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
+  local window
+  window=$(wait_for_window 10)
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep "$seconds"
   hold Escape

@@ -1,0 +1,30 @@
+# Sourced by the benchmarks: a private virtual display, and the program's window on it.
+
+# start_xvfb WxH: starts Xvfb at that size on a free display number, exports DISPLAY and sets
+# xvfb_pid (for the caller to stop). Fails when Xvfb does not start within 20 seconds.
+start_xvfb() {
+  local fifo number=""
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t 20 number <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
+}
+
+# wait_for_window [SECONDS]: prints the id of the window titled Lumaveth as soon as it shows;
+# nothing when none shows within SECONDS (default 10).
+wait_for_window() {
+  local tries=$((${1:-10} * 20)) window=""
+  for _ in $(seq "$tries"); do
+    window=$(xdotool search --name '^Lumaveth$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  echo "$window"
+}
