@@ -52,8 +52,14 @@ WaitFor() {
     done
 }
 
-# Ended PID: the background process has ended (or is a zombie waiting to be collected).
-Ended() { ! kill -0 "$1" 2>/dev/null || grep -q "^State:.*zombie" "/proc/$1/status" 2>/dev/null; }
+# Ended PID: the background process has ended (or is a zombie waiting to be collected). The shell
+# may collect it while grep reads its status, which then says "dead" or is gone: so a failed grep is
+# followed by a second look at whether the process is still there.
+Ended() {
+    ! kill -0 "$1" 2>/dev/null ||
+        grep -qE "^State:.*(zombie|dead)" "/proc/$1/status" 2>/dev/null ||
+        ! kill -0 "$1" 2>/dev/null
+}
 
 # Collect PID: its exit code, once it has ended; 124 after killing it when it has not.
 Collect() {
