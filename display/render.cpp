@@ -3,6 +3,7 @@
 #include "display/scene.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/messages.h"
 #include "app/window_proc.h"
@@ -70,7 +71,11 @@ void Scene::Render() {
 
     if (font != nullptr) font->Begin();
     UpdateFrameMeter(timer, frameSeconds, windowSeconds, windowFrames, displayedFps);
-    FormatFps(displayedFps, fpsText, sizeof fpsText);
+    if (!fpsTextMade || std::memcmp(&fpsTextValue, &displayedFps, sizeof displayedFps) != 0) {
+        FormatFps(displayedFps, fpsText, sizeof fpsText);
+        fpsTextValue = displayedFps;
+        fpsTextMade = true;
+    }
     if (font != nullptr) font->Print(0, 0, fpsText);
     if (keyDown[VK_F12]) SaveScreenshot();
     if (keyDown[keyH] && font != nullptr) PrintHelpPanel(*font, useEnglish);

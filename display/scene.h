@@ -36,6 +36,10 @@ public:
     float windowFrames = 0.0f;
     float displayedFps = 0.0f;
     char fpsText[104] = {};
+    // The value fpsText was made from: the text is made again when the shown rate changes, not in
+    // every frame.
+    float fpsTextValue = 0.0f;
+    bool fpsTextMade = false;
 };
 
 #endif

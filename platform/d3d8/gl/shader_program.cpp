@@ -217,6 +217,12 @@ void ShaderProgram::Destroy() {
 }
 
 void ShaderProgram::Upload(const ShadingState& state) {
+    // Draws in a row with nothing changed between them (the sphere's strips) need no look-up: the
+    // program in use was made from this very state and has all of it (the state is 4-byte fields
+    // only, so it has no padding for the comparison to trip on).
+    if (current != nullptr && current->sentValid && std::memcmp(&current->sent, &state, sizeof state) == 0) {
+        return;
+    }
     Variant* variant = Find(KeyOf(state));
     if (variant == nullptr) return;
     if (variant != current) {
