@@ -13,10 +13,15 @@
 #   - heap allocations per frame on the main thread: by the program and the platform stand-in
 #     (called from the executable) and in all (the system libraries included), over frames with
 #     and without keys held (H and P for a second after the measured window);
-#   - the time of one F12 frame at 1024 x 768 fullscreen.
+#   - the time of one F12 frame at 1024 x 768 fullscreen;
+#   - frames per second and CPU time per frame side by side: program and yardstick drawing at the
+#     same time in windows next to each other, so that whatever else the machine does weighs on
+#     both alike (back-to-back pairs move by a fifth on a busy machine, these by a few hundredths);
+#     the rounds take turns in which starts first.
 # Both run under the same preloaded probe (bench/frame_probe.cpp), which measures them alike.
-# Usage: bench/run.sh [--pairs N] [--seconds S] [--cores LIST]
+# Usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST]
 #   --pairs N     windowed pairs (default 9); fullscreen pairs are a third of them, at least 3
+#   --side N      side-by-side rounds (default 8)
 #   --seconds S   length of each measured window (default 5), after 1 second of warming up
 #   --cores LIST  run both on these CPUs only (taskset -c LIST) with as many llvmpipe threads
 #                 (LP_NUM_THREADS), e.g. --cores 0,1 for a 2-core machine
@@ -24,14 +29,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/display.sh"
 pairs=9
+side_rounds=8
 seconds=5
 cores=""
 while [ $# -gt 0 ]; do
   case $1 in
     --pairs) pairs=$2; shift 2 ;;
+    --side) side_rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
-    *) echo "usage: bench/run.sh [--pairs N] [--seconds S] [--cores LIST]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST]" >&2; exit 2 ;;
   esac
 done
 warmup=1
@@ -116,11 +123,44 @@ for pair in $(seq "$fullscreen_pairs"); do
   run_program "$dir" 4 2
   run_reference "$dir/reference.txt" 4 1024 768 fullscreen
 done
+
+# Side by side: both start together (in turns, which first) and draw next to each other; the
+# yardstick draws a second longer, so that the program's measured window lies inside its run.
+start_xvfb 1700x700
+pids+=("$xvfb_pid")
+start_program() {  # start_program DIR: sets program
+  (cd "$1" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1/probe.txt" \
+    exec "${pin[@]}" "$bin/lumaveth") &
+  program=$!
+}
+start_reference() {  # start_reference DIR: sets reference
+  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1/reference.txt" "${pin[@]}" \
+    "$tools/reference_gl" "$root/data/Earth.JPG" "$(awk "BEGIN{print $reference_seconds + 1}")" >/dev/null &
+  reference=$!
+}
+for round in $(seq "$side_rounds"); do
+  dir=$(make_dir "side$round" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
+  if [ $((round % 2)) -eq 1 ]; then start_program "$dir"; start_reference "$dir"; else start_reference "$dir"; start_program "$dir"; fi
+  window=$(wait_for_window 10)
+  other=""
+  for _ in $(seq 100); do
+    other=$(xdotool search --name '^reference$' 2>/dev/null | head -n 1 || true)
+    [ -n "$other" ] && break
+    sleep 0.05
+  done
+  [ -n "$other" ] && xdotool windowmove "$other" 860 30 2>/dev/null || true
+  sleep "$program_seconds"
+  wait "$reference"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool keydown Escape; sleep 0.06; xdotool keyup Escape
+  wait "$program"
+done
 decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
-python3 - "$work" "$pairs" "$fullscreen_pairs" "$decode" "${cores:-all $(nproc)}" <<'PY'
+python3 - "$work" "$pairs" "$fullscreen_pairs" "$decode" "${cores:-all $(nproc)}" "$side_rounds" <<'PY'
 import sys, statistics
 work, pairs, fpairs, decode, cores = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+side_rounds = int(sys.argv[6])
 def probe(path):
     p = {"frames": [], "rss": 0, "window": None}
     for line in open(path):
@@ -157,13 +197,25 @@ pairs_of = win
 figure("peak resident memory, windowed", mib, "MiB")
 pairs_of = full
 figure("peak resident memory, 1024 x 768 fullscreen", mib, "MiB")
-print(f"{pairs} windowed pairs, {fpairs} fullscreen pairs, cores: {cores}")
+side = [(probe(f"{work}/side{i}/probe.txt"), probe(f"{work}/side{i}/reference.txt")) for i in range(1, side_rounds + 1)]
+pairs_of = [(a, b) for a, b in side if a["window"] and b["window"]]
+if len(pairs_of) < len(side):
+    print(f"{len(side) - len(pairs_of)} of {len(side)} side-by-side rounds ended before their measured window closed")
+if pairs_of:
+    figure("frames per second, side by side", fps, "")
+    figure("CPU time per frame, side by side", cpu, "ms", "{:.3f}")
+print(f"{pairs} windowed pairs, {fpairs} fullscreen pairs, {side_rounds} side-by-side rounds, cores: {cores}")
 w = max(len(r[0]) for r in rows)
 print(f"{'figure':<{w}}  {'program':>12}  {'reference_gl':>12}  ratio program / reference_gl")
 for r in rows:
     print(f"{r[0]:<{w}}  {r[1]:>12}  {r[2]:>12}  {r[3]}")
 print("windowed pairs, program / reference_gl:")
 print("\n".join(pair_lines))
+if side:
+    print("side-by-side rounds, program / reference_gl (odd rounds started the program first):")
+    for i, (a, b) in enumerate(side, 1):
+        if a["window"] and b["window"]:
+            print(f"  round {i}: {fps(a):.1f} / {fps(b):.1f} fps, {cpu(a):.2f} / {cpu(b):.2f} ms per frame")
 decode_ms = float(decode.split()[1])
 first_ms = statistics.median(a["frames"][0][0] * 1000 for a, _ in win)
 plain = [f for a, _ in win for f in a["frames"][5:] if not f[3]]
