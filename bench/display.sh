@@ -28,3 +28,26 @@ wait_for_window() {
   done
   echo "$window"
 }
+
+# quit_with_escape PID WINDOW [TRIES [PAUSE]]: presses Esc on the program's window until the
+# program has ended, TRIES times at most (default 20), PAUSE seconds apart (default 1): a program
+# still busy with its first frames, or not yet given the focus, may miss one press. Gives the
+# program's exit code; when it is still running after the last press it is killed, and 124.
+quit_with_escape() {
+  local pid=$1 window=$2 tries=${3:-20} pause=${4:-1}
+  for _ in $(seq "$tries"); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool windowraise "$window" 2>/dev/null || true
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+    sleep "$pause"
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 124
+  fi
+  local code=0
+  wait "$pid" || code=$?
+  return "$code"
+}

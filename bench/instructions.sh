@@ -53,15 +53,7 @@ for length in short long; do
   program=$!
   window=$(wait_for_window 120)
   sleep $((duration + 20))
-  # Esc until it is taken: a program still busy with its first frames may not have the focus yet.
-  for _ in $(seq 60); do
-    kill -0 "$program" 2>/dev/null || break
-    xdotool windowraise "$window" 2>/dev/null || true
-    xdotool windowfocus "$window" 2>/dev/null || true
-    xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
-    sleep 2
-  done
-  wait "$program" || true
+  quit_with_escape "$program" "$window" 60 2 || true
 done
 wait "${references[@]}" || true
 

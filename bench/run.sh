@@ -49,8 +49,8 @@ cmake --build build-bench -j "$(nproc)" --target lumaveth frame_probe reference_
 bin="$root/build-bench"
 tools="$bin/bench"
 work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+# Whatever ends the run, nothing it started stays: the displays, a program, a yardstick.
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
 pin=()
 if [ -n "$cores" ]; then
@@ -59,14 +59,30 @@ if [ -n "$cores" ]; then
 fi
 export LUMAVETH_PROBE_WINDOW="$warmup $seconds"
 
+# start_program DIR: starts the program in DIR under the probe (its figures go to DIR/probe.txt);
+# sets program.
+start_program() {
+  (cd "$1" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1/probe.txt" \
+    exec "${pin[@]}" "$bin/lumaveth") &
+  program=$!
+}
+
+# start_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]: starts the yardstick under the probe
+# (its figures go to OUT) for SECONDS after its first frame; sets reference.
+start_reference() {
+  local out=$1 duration=$2
+  shift 2
+  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$out" \
+    "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null &
+  reference=$!
+}
+
 # run_program DIR SECONDS [F12_AT]: runs the program in DIR under the probe for SECONDS after its
 # window shows; with F12_AT, F12 is held briefly at F12_AT seconds, else H and P are held for a
 # second at the end, after the measured window. Esc at the end.
 run_program() {
   local dir=$1 duration=$2 f12=${3:-}
-  (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" \
-    exec "${pin[@]}" "$bin/lumaveth") &
-  local pid=$!
+  start_program "$dir"
   local window
   window=$(wait_for_window 10)
   xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -79,15 +95,12 @@ run_program() {
     # Frames with key events, the help panel and the wireframe count in the allocations too.
     xdotool keydown H; sleep 0.5; xdotool keydown P; sleep 0.5; xdotool keyup P; xdotool keyup H
   fi
-  xdotool keydown Escape; sleep 0.06; xdotool keyup Escape
-  wait $pid
+  quit_with_escape "$program" "$window"
 }
 
 run_reference() {  # run_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]
-  local out=$1 duration=$2
-  shift 2
-  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$out" \
-    "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null
+  start_reference "$@"
+  wait "$reference"
 }
 
 make_dir() {  # make_dir NAME SETTINGS
@@ -104,7 +117,6 @@ reference_seconds=$(awk "BEGIN{print $warmup + $seconds + 0.3}")
 fullscreen_pairs=$(( pairs / 3 > 3 ? pairs / 3 : 3 ))
 
 start_xvfb 1280x1024
-pids+=("$xvfb_pid")
 for pair in $(seq "$pairs"); do
   dir=$(make_dir "windowed$pair" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
   if [ $((pair % 2)) -eq 1 ]; then
@@ -117,7 +129,6 @@ for pair in $(seq "$pairs"); do
 done
 
 start_xvfb 1024x768
-pids+=("$xvfb_pid")
 for pair in $(seq "$fullscreen_pairs"); do
   dir=$(make_dir "fullscreen$pair" 'width=1024\nheight=768\nfullscreen=y\ncolorbit=32\nsynchronization=n\n')
   run_program "$dir" 4 2
@@ -127,20 +138,16 @@ done
 # Side by side: both start together (in turns, which first) and draw next to each other; the
 # yardstick draws a second longer, so that the program's measured window lies inside its run.
 start_xvfb 1700x700
-pids+=("$xvfb_pid")
-start_program() {  # start_program DIR: sets program
-  (cd "$1" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1/probe.txt" \
-    exec "${pin[@]}" "$bin/lumaveth") &
-  program=$!
-}
-start_reference() {  # start_reference DIR: sets reference
-  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1/reference.txt" "${pin[@]}" \
-    "$tools/reference_gl" "$root/data/Earth.JPG" "$(awk "BEGIN{print $reference_seconds + 1}")" >/dev/null &
-  reference=$!
-}
 for round in $(seq "$side_rounds"); do
   dir=$(make_dir "side$round" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
-  if [ $((round % 2)) -eq 1 ]; then start_program "$dir"; start_reference "$dir"; else start_reference "$dir"; start_program "$dir"; fi
+  side_seconds=$(awk "BEGIN{print $reference_seconds + 1}")
+  if [ $((round % 2)) -eq 1 ]; then
+    start_program "$dir"
+    start_reference "$dir/reference.txt" "$side_seconds"
+  else
+    start_reference "$dir/reference.txt" "$side_seconds"
+    start_program "$dir"
+  fi
   window=$(wait_for_window 10)
   other=""
   for _ in $(seq 100); do
@@ -151,9 +158,7 @@ for round in $(seq "$side_rounds"); do
   [ -n "$other" ] && xdotool windowmove "$other" 860 30 2>/dev/null || true
   sleep "$program_seconds"
   wait "$reference"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool keydown Escape; sleep 0.06; xdotool keyup Escape
-  wait "$program"
+  quit_with_escape "$program" "$window"
 done
 decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
