@@ -11,9 +11,34 @@ passed=0
 failed=0
 status=0
 
+# rerun_tracer_crashes BUILD_DIR: true when every test the last ctest run in BUILD_DIR failed
+# failed only because LeakSanitizer's own tracer crashed ("LeakSanitizer has encountered a fatal
+# error": a fault of the sanitizer runtime that now and then hits a process ending with other
+# threads alive, here OpenGL's driver's, after the test's own checks have all passed), and each
+# passes when run once more. A leak, a failed check or a second crash keeps the suite failed.
+rerun_tracer_crashes() {
+  local dir=$1 temporary=$1/Testing/Temporary name names=()
+  [ -s "$temporary/LastTestsFailed.log" ] || return 1
+  while IFS=: read -r _ name; do
+    awk -v name="$name" '
+      $0 ~ ("Testing: " name "$") { inside = 1 }
+      inside && /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
+      inside && /\[  FAILED  \]|^FAIL:|ERROR: LeakSanitizer: detected/ { broken = 1 }
+      inside && index($0, "\"" name "\" end time") { exit }
+      END { exit !(crashed && !broken) }' "$temporary/LastTest.log" || return 1
+    names+=("$name")
+  done <"$temporary/LastTestsFailed.log"
+  echo "== again, after LeakSanitizer's tracer crashed: ${names[*]}"
+  local pattern
+  pattern="^($(IFS='|'; echo "${names[*]}"))\$"
+  ctest --test-dir "$dir" --output-on-failure -R "$pattern"
+}
+
 # run_suite NAME BUILD_DIR CTEST_ARGS... : runs ctest and adds its counts to the totals. With
-# suite_runner set, ctest runs under that command (the Wine suite's display and prefix).
+# suite_runner set, ctest runs under that command (the Wine suite's display and prefix); with
+# sanitized set, tests that failed only by LeakSanitizer's tracer crashing run once more.
 suite_runner=""
+sanitized=""
 run_suite() {
   local name=$1 dir=$2
   shift 2
@@ -28,6 +53,10 @@ run_suite() {
     local total bad
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
     bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    if [ "$rc" -ne 0 ] && [ -n "$sanitized" ] && rerun_tracer_crashes "$dir"; then
+      bad=0
+      rc=0
+    fi
     passed=$((passed + total - bad))
     failed=$((failed + bad))
   fi
@@ -48,7 +77,9 @@ else
 fi
 
 if build build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_SANITIZE=ON; then
+  sanitized=1
   run_suite "tests under ASan+UBSan" build-asan
+  sanitized=""
 else
   echo "sanitizer build failed"; status=1; failed=$((failed + 1))
 fi
