@@ -6,7 +6,9 @@
 // With LUMAVETH_PROBE_WINDOW="WARMUP LENGTH" it also measures one window of LENGTH seconds that
 // opens WARMUP seconds after the first frame: the frames presented in it and the CPU time the whole
 // process (all its threads, the driver's included) spent meanwhile, from /proc/self/stat's utime and
-// stime. The same probe measures the yardstick, so both are counted alike.
+// stime, and the CPU time of the main thread alone (the one that presents; the driver's rasterizer
+// threads wait for its part of each frame). The same probe measures the yardstick, so both are
+// counted alike.
 #include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>
@@ -54,8 +56,15 @@ struct WindowMark {
     double time = 0;
     int frame = 0;
     unsigned long long cpuTicks = 0;
+    double mainThreadCpu = 0;  // seconds of CPU the main thread has used (it presents the frames)
 };
 WindowMark windowOpen, windowClose;
+
+double MainThreadCpu() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 double Now() {
     timespec t;
@@ -117,6 +126,7 @@ void Mark(WindowMark& mark, double now) {
     ++insideProbe;
     mark.cpuTicks = ProcessCpuTicks();
     --insideProbe;
+    mark.mainThreadCpu = MainThreadCpu();
     mark.time = now;
     mark.frame = frameCount;
     mark.taken = true;
@@ -175,9 +185,10 @@ void Report() {
     // Frame times count from here (CLOCK_MONOTONIC seconds), for tools that measure from outside.
     std::fprintf(out, "start_time %.6f\n", startTime);
     if (windowOpen.taken && windowClose.taken) {
-        std::fprintf(out, "window frames %d seconds %.6f cpu_seconds %.3f\n",
+        std::fprintf(out, "window frames %d seconds %.6f cpu_seconds %.3f main_thread_cpu_seconds %.6f\n",
                      windowClose.frame - windowOpen.frame, windowClose.time - windowOpen.time,
-                     static_cast<double>(windowClose.cpuTicks - windowOpen.cpuTicks) / sysconf(_SC_CLK_TCK));
+                     static_cast<double>(windowClose.cpuTicks - windowOpen.cpuTicks) / sysconf(_SC_CLK_TCK),
+                     windowClose.mainThreadCpu - windowOpen.mainThreadCpu);
     }
     for (int i = 0; i < frameCount; ++i) {
         std::fprintf(out, "frame %.6f %u %u %d\n", frames[i].end, frames[i].allocations,

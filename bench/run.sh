@@ -17,7 +17,9 @@
 #   - frames per second and CPU time per frame side by side: program and yardstick drawing at the
 #     same time in windows next to each other, so that whatever else the machine does weighs on
 #     both alike (back-to-back pairs move by a fifth on a busy machine, these by a few hundredths);
-#     the rounds take turns in which starts first.
+#     the rounds take turns in which starts first; beside them the CPU time per frame of the main
+#     thread alone (the GL calls and the driver's vertex work and binning, which the rasterizer
+#     threads wait for).
 # Both run under the same preloaded probe (bench/frame_probe.cpp), which measures them alike.
 # Usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST]
 #   --pairs N     windowed pairs (default 9); fullscreen pairs are a third of them, at least 3
@@ -172,7 +174,7 @@ def probe(path):
         f = line.split()
         if f[0] == "frame": p["frames"].append((float(f[1]), int(f[2]), int(f[3]), f[4] == "1"))
         elif f[0] == "peak_rss_kb": p["rss"] = int(f[1])
-        elif f[0] == "window": p["window"] = (int(f[2]), float(f[4]), float(f[6]))
+        elif f[0] == "window": p["window"] = (int(f[2]), float(f[4]), float(f[6]), float(f[8]))
     return p
 def spread(values, digits=3):
     return f"median {statistics.median(values):.{digits}f} (lowest {min(values):.{digits}f}, highest {max(values):.{digits}f})"
@@ -184,6 +186,7 @@ if len(measured) < len(win):
 full = [(probe(f"{work}/fullscreen{i}/probe.txt"), probe(f"{work}/fullscreen{i}/reference.txt")) for i in range(1, fpairs + 1)]
 fps = lambda p: p["window"][0] / p["window"][1]
 cpu = lambda p: p["window"][2] / p["window"][0] * 1000  # ms per frame
+main_cpu = lambda p: p["window"][3] / p["window"][0] * 1e6  # microseconds per frame
 mib = lambda p: p["rss"] / 1024
 rows = []
 def figure(name, values, unit, fmt="{:.1f}"):
@@ -209,6 +212,7 @@ if len(pairs_of) < len(side):
 if pairs_of:
     figure("frames per second, side by side", fps, "")
     figure("CPU time per frame, side by side", cpu, "ms", "{:.3f}")
+    figure("main thread's CPU time per frame, side by side", main_cpu, "us")
 print(f"{pairs} windowed pairs, {fpairs} fullscreen pairs, {side_rounds} side-by-side rounds, cores: {cores}")
 w = max(len(r[0]) for r in rows)
 print(f"{'figure':<{w}}  {'program':>12}  {'reference_gl':>12}  ratio program / reference_gl")
@@ -220,7 +224,8 @@ if side:
     print("side-by-side rounds, program / reference_gl (odd rounds started the program first):")
     for i, (a, b) in enumerate(side, 1):
         if a["window"] and b["window"]:
-            print(f"  round {i}: {fps(a):.1f} / {fps(b):.1f} fps, {cpu(a):.2f} / {cpu(b):.2f} ms per frame")
+            print(f"  round {i}: {fps(a):.1f} / {fps(b):.1f} fps, {cpu(a):.2f} / {cpu(b):.2f} ms per frame, "
+                  f"main thread {main_cpu(a):.1f} / {main_cpu(b):.1f} us per frame")
 decode_ms = float(decode.split()[1])
 first_ms = statistics.median(a["frames"][0][0] * 1000 for a, _ in win)
 plain = [f for a, _ in win for f in a["frames"][5:] if not f[3]]

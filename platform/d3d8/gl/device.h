@@ -262,6 +262,10 @@ private:
     VertexArrayState sourceArray;
     VertexArrayState streamingArray;
     GLuint boundArray = 0;
+    // The last draw came from the stream source and nothing it sent to OpenGL has changed since (a
+    // state, a transform, the viewport, a texture, the stream, the vertex format): the next draw
+    // from the stream source needs only its own glDrawArrays (the sphere's strips after the first).
+    bool sourceDrawCurrent = false;
     // Stage 0's sampling as the stage states ask for it, bound at the next draw.
     SamplerCache samplers;
     SamplerSettings samplerSettings;

@@ -94,6 +94,7 @@ void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr
 
 void GlDevice::ForgetVertexBuffer(GLuint buffer) {
     if (sourceArray.buffer == buffer) sourceArray.buffer = 0;
+    sourceDrawCurrent = false;
 }
 
 HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
@@ -131,6 +132,7 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
     program.Upload(shading);
     glDrawArrays(mode, firstVertex, count);
     D3D8GL_CHECK();
+    sourceDrawCurrent = &array == &sourceArray;
     return D3D_OK;
 }
 
@@ -143,6 +145,14 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex
         (static_cast<unsigned long long>(startVertex) + static_cast<unsigned long long>(count)) *
         streamStride;
     if (end > streamSource->Length()) return D3DERR_INVALIDCALL;
+    if (sourceDrawCurrent) {
+        // The layout, the shading program and its uniforms, the sampler and the blend function are
+        // the ones the last draw set up from this very state.
+        MakeCurrent();
+        glDrawArrays(mode, static_cast<GLint>(startVertex), count);
+        D3D8GL_CHECK();
+        return D3D_OK;
+    }
     // The buffer's vertices are addressed from its start, so all bands of a mesh share one layout.
     return Draw(primitiveType, primitiveCount, sourceArray, streamSource->Buffer(), streamStride,
                 static_cast<GLint>(startVertex));

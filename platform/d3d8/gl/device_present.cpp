@@ -59,6 +59,8 @@ RECT GlDevice::PictureRectInWindow(int windowWidth, int windowHeight) const {
 HRESULT GlDevice::BeginScene() {
     if (inScene) return D3DERR_INVALIDCALL;
     inScene = true;
+    // A scene's first draw from the stream source sets everything up again.
+    sourceDrawCurrent = false;
     return D3D_OK;
 }
 

@@ -158,6 +158,7 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (static_cast<unsigned>(state) >= static_cast<unsigned>(renderStateCount)) return D3DERR_INVALIDCALL;
     if (renderStates[state] == value) return D3D_OK;
     renderStates[state] = value;
+    sourceDrawCurrent = false;
     MakeCurrent();
     ApplyRenderState(state, value);
     return D3D_OK;
@@ -203,6 +204,7 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE typ
     }
     if (stageStates[stage][type] == value) return D3D_OK;
     stageStates[stage][type] = value;
+    sourceDrawCurrent = false;
     if (stage != 0) return D3D_OK;
     MakeCurrent();
     switch (type) {
@@ -259,6 +261,7 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
     D3DMATRIX* slot = TransformSlot(state, world, view, projection, textureTransforms);
     if (slot == nullptr) return D3DERR_INVALIDCALL;
     *slot = *matrix;
+    sourceDrawCurrent = false;
     if (slot == &world || slot == &view || slot == &projection) transformDirty = true;
     return D3D_OK;
 }
@@ -301,6 +304,7 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {
         return D3DERR_INVALIDCALL;
     }
     viewport = v;
+    sourceDrawCurrent = false;
     MakeCurrent();
     ApplyViewport();
     return D3D_OK;
@@ -319,6 +323,7 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     // A system-memory texture has no GL texture to draw with: it only feeds UpdateTexture.
     if (glTexture != nullptr && glTexture->Pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
     if (textures[stage] == glTexture) return D3D_OK;
+    sourceDrawCurrent = false;
     if (glTexture != nullptr) glTexture->Bind();
     GlTexture* previous = textures[stage];
     textures[stage] = glTexture;
@@ -350,6 +355,7 @@ HRESULT GlDevice::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* str
     GlVertexBuffer* previous = streamSource;
     streamSource = buffer;
     streamStride = stride;
+    sourceDrawCurrent = false;
     if (previous != nullptr) previous->Unbind();
     return D3D_OK;
 }
@@ -371,6 +377,7 @@ HRESULT GlDevice::SetVertexShader(DWORD handle) {
     // Only fixed-function vertex formats: a handle is an FVF code, checked when drawing (0, the
     // value of a new device, comes back here when a caller restores what it saved).
     vertexShader = handle;
+    sourceDrawCurrent = false;
     return D3D_OK;
 }
 
