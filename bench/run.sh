@@ -57,7 +57,8 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 pin=()
 if [ -n "$cores" ]; then
   pin=(taskset -c "$cores")
-  export LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$cores")
+  LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$cores")
+  export LP_NUM_THREADS
 fi
 export LUMAVETH_PROBE_WINDOW="$warmup $seconds"
 
@@ -157,7 +158,7 @@ for round in $(seq "$side_rounds"); do
     [ -n "$other" ] && break
     sleep 0.05
   done
-  [ -n "$other" ] && xdotool windowmove "$other" 860 30 2>/dev/null || true
+  if [ -n "$other" ]; then xdotool windowmove "$other" 860 30 2>/dev/null || true; fi
   sleep "$program_seconds"
   wait "$reference"
   quit_with_escape "$program" "$window"
