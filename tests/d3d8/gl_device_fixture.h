@@ -89,4 +89,17 @@ protected:
     int height = 0;
 };
 
+// Tests that draw in screen space on a display-sized device: culling, lighting and depth off, no
+// texture.
+class ScreenSpaceDeviceTest : public GlDeviceTest {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CreateDisplaySizedDevice();
+        if (IsSkipped() || HasFatalFailure()) return;
+        UseScreenSpaceStates();
+    }
+};
+
 #endif

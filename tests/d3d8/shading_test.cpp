@@ -6,22 +6,14 @@
 
 namespace {
 
-class ShadingTest : public GlDeviceTest {
+class ShadingTest : public ScreenSpaceDeviceTest {
 protected:
-    void SetUp() override {
-        GlDeviceTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CreateDisplaySizedDevice();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScreenSpaceStates();
-    }
-
     void TearDown() override {
         if (device != nullptr) device->SetTexture(0, nullptr);
         if (texture != nullptr) {
             EXPECT_EQ(texture->Release(), 0u);
         }
-        GlDeviceTest::TearDown();
+        ScreenSpaceDeviceTest::TearDown();
     }
 
     // A texture of one colour per texel, rows top-down.

@@ -9,23 +9,15 @@
 
 namespace {
 
-class StreamDrawsTest : public GlDeviceTest {
+class StreamDrawsTest : public ScreenSpaceDeviceTest {
 protected:
-    void SetUp() override {
-        GlDeviceTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CreateDisplaySizedDevice();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScreenSpaceStates();
-    }
-
     void TearDown() override {
         if (device != nullptr) {
             device->SetTexture(0, nullptr);
             device->SetStreamSource(0, nullptr, 0);
         }
         for (IUnknown* object : objects) EXPECT_EQ(object->Release(), 0u);
-        GlDeviceTest::TearDown();
+        ScreenSpaceDeviceTest::TearDown();
     }
 
     template <typename Vertex, size_t count>
