@@ -1,4 +1,13 @@
-# Sourced by the benchmarks: a private virtual display, and the program's window on it.
+# Sourced by the benchmarks: their release build, a private virtual display, and the program's
+# window on it.
+
+# build_bench TARGET...: installs what the build needs, then builds the targets in build-bench
+# (Release, no tests) under the project's folder, which must be the working directory.
+build_bench() {
+  ./deps.sh
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
+  cmake --build build-bench -j "$(nproc)" --target "$@" >/dev/null
+}
 
 # start_xvfb WxH: starts Xvfb at that size on a free display number, exports DISPLAY and sets
 # xvfb_pid (for the caller to stop). Fails when Xvfb does not start within 20 seconds.

@@ -25,9 +25,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 cd "$root"
-./deps.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target frame_probe heap_scatter reference_gl >/dev/null
+build_bench frame_probe heap_scatter reference_gl
 tools="$root/build-bench/bench"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -19,9 +19,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 cd "$root"
-./deps.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target lumaveth reference_gl >/dev/null
+build_bench lumaveth reference_gl
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT

@@ -45,9 +45,7 @@ while [ $# -gt 0 ]; do
 done
 warmup=1
 cd "$root"
-./deps.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target lumaveth frame_probe reference_gl texture_decode >/dev/null
+build_bench lumaveth frame_probe reference_gl texture_decode
 bin="$root/build-bench"
 tools="$bin/bench"
 work=$(mktemp -d)
