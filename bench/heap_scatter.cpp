@@ -1,5 +1,5 @@
-// A preloaded library for bench/heap_layout.sh: before the program's own code runs it allocates
-// many small blocks of varied sizes and frees every other one, so that what the program and its
+// A preloaded library for bench/handicap.sh --scatter: before the program's own code runs it
+// allocates many small blocks of varied sizes and frees every other one, so that what the program and its
 // libraries allocate afterwards (the OpenGL driver's objects among them) lands scattered among the
 // blocks kept, instead of side by side at the end of a tidy heap. It changes nothing else.
 #include <cstdint>

@@ -6,28 +6,44 @@
 # the difference of the two runs' instructions over the difference of their frames is the cost of
 # one frame: in all threads, on the main thread (the GL calls, llvmpipe's vertex work and binning)
 # and, on the main thread, by library, the program's own code included.
-# Usage: bench/instructions.sh [--seconds S]   (the long runs draw about 2 S seconds; default 20)
-# Takes about 2 minutes (the program and the yardstick run side by side, 10 to 50 times slower).
+# With --cache, callgrind also simulates this machine's caches per core (32 KiB L1 for
+# instructions and for data, 512 KiB L2 as its last level) and the main thread's cache lines
+# fetched from beyond L2 per frame are given by library: code or data that a frame's own work
+# (binning 800 x 600 fills L2 several times over) has pushed out since the frame before.
+# Usage: bench/instructions.sh [--seconds S] [--cache]
+#   (the long runs draw about 2 S seconds; default 20)
+# Takes about 2 minutes, 4 with --cache (the program and the yardstick run side by side, 10 to 50
+# times slower).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/display.sh"
 seconds=20
+cache=""
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: bench/instructions.sh [--seconds S]" >&2; exit 2 ;;
+    --cache) cache=1; shift ;;
+    *) echo "usage: bench/instructions.sh [--seconds S] [--cache]" >&2; exit 2 ;;
   esac
 done
 cd "$root"
 build_bench lumaveth reference_gl
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+stop_all() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap stop_all EXIT
 
 start_xvfb 1280x1024
 pids+=("$xvfb_pid")
 export LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true
 grind=(valgrind --tool=callgrind --separate-threads=yes)
+if [ -n "$cache" ]; then
+  grind+=(--cache-sim=yes "--I1=32768,8,64" "--D1=32768,8,64" "--LL=524288,8,64")
+fi
 
 # The yardstick's two runs, side by side with the program's (they draw in windows of their own).
 references=()
@@ -60,11 +76,14 @@ import glob, re, sys
 work = sys.argv[1]
 
 def parse(path):
-    """Total instructions of one thread's file, instructions by library, and calls by name."""
+    """Total instructions of one thread's file, its events (instructions first, then the simulated
+    cache misses when there are) by library, and calls by name."""
     names, calls, by_object, total = {}, {}, {}, 0
-    obj_names, current_obj, pending = {}, "?", None
+    obj_names, current_obj, pending, events = {}, "?", None, ["Ir"]
     for line in open(path, errors="replace"):
-        if line.startswith(("summary:", "totals:")):
+        if line.startswith("events:"):
+            events = line.split()[1:]
+        elif line.startswith(("summary:", "totals:")):
             total = int(line.split()[1])
         elif line.startswith(("ob=", "cob=")):
             # Objects are named where first seen, in an ob= or a cob= line, and by number after.
@@ -84,7 +103,9 @@ def parse(path):
         elif line[:1].isdigit() or line[:1] in "+-*":
             fields = line.split()
             if len(fields) >= 2 and pending != "skip-cost":
-                by_object[current_obj] = by_object.get(current_obj, 0) + int(fields[1])
+                # Events left out at the end of a cost line are zero.
+                costs = by_object.setdefault(current_obj, dict.fromkeys(events, 0))
+                for event, value in zip(events, fields[1:]): costs[event] += int(value)
             if pending == "skip-cost": pending = None
     return total, by_object, calls
 
@@ -108,7 +129,8 @@ for who, call in (("program", present), ("reference", "SDL_GL_SwapWindow")):
     if frames <= 0: sys.exit(f"{who}: the long run drew no more frames than the short one")
     figures[who] = {"frames": frames, "all": (long["all"] - short["all"]) / frames,
                     "main": (long["main"] - short["main"]) / frames,
-                    "objects": {k: (long["objects"].get(k, 0) - short["objects"].get(k, 0)) / frames
+                    "objects": {k: {e: (long["objects"].get(k, {}).get(e, 0) - short["objects"].get(k, {}).get(e, 0)) / frames
+                                    for e in set(long["objects"].get(k, {})) | set(short["objects"].get(k, {}))}
                                 for k in set(long["objects"]) | set(short["objects"])}}
 p, r = figures["program"], figures["reference"]
 print(f"instructions per frame (800 x 600 windowed, llvmpipe on 2 threads; {p['frames']} and "
@@ -116,15 +138,35 @@ print(f"instructions per frame (800 x 600 windowed, llvmpipe on 2 threads; {p['f
 print(f"{'':32}{'program':>14}{'reference_gl':>14}{'ratio':>8}")
 # A shader variant compiled late in one run and not the other shows as LLVM's work on the main
 # thread: the row without it is the frame's own.
+def cost(figure, name, events=("Ir",)):
+    return sum(figure["objects"].get(name, {}).get(e, 0) for e in events)
+
 for figure in (p, r):
-    figure["frame"] = figure["main"] - figure["objects"].get("libLLVM-15.so.1", 0)
+    figure["frame"] = figure["main"] - cost(figure, "libLLVM-15.so.1")
 for key, label in (("all", "all threads"), ("main", "main thread"), ("frame", "main thread without LLVM")):
     print(f"{label:32}{p[key]:14,.0f}{r[key]:14,.0f}{p[key] / r[key]:8.4f}")
+labels = {"lumaveth": "lumaveth (the program)", "reference_gl": "reference_gl (itself)", "???": "compiled shaders"}
 print("main thread by library:")
-names = sorted(set(p["objects"]) | set(r["objects"]), key=lambda k: -max(p["objects"].get(k, 0), r["objects"].get(k, 0)))
+names = sorted(set(p["objects"]) | set(r["objects"]), key=lambda k: -max(cost(p, k), cost(r, k)))
 for name in names[:8]:
-    a, b = p["objects"].get(name, 0), r["objects"].get(name, 0)
+    a, b = cost(p, name), cost(r, name)
     if max(a, b) < 1000 or name.startswith("libLLVM"): continue
-    label = {"lumaveth": "lumaveth (the program)", "reference_gl": "reference_gl (itself)", "???": "compiled shaders"}.get(name, name)
-    print(f"  {label:30}{a:14,.0f}{b:14,.0f}")
+    print(f"  {labels.get(name, name):30}{a:14,.0f}{b:14,.0f}")
+
+# With the cache simulation: lines of code (ILmr) and of data read and written (DLmr, DLmw) that
+# had to come from beyond L2, the simulated last level.
+code, data = ("ILmr",), ("DLmr", "DLmw")
+if any("ILmr" in costs for costs in p["objects"].values()):
+    print("main thread's cache lines from beyond L2 per frame, code + data:")
+    print(f"{'':32}{'program':>14}{'reference_gl':>14}")
+    def lines(figure, name=None):
+        names = [name] if name else [n for n in figure["objects"] if not n.startswith("libLLVM")]
+        return sum(cost(figure, n, code) for n in names), sum(cost(figure, n, data) for n in names)
+    def row(label, a, b):
+        print(f"  {label:30}{a[0] + a[1]:8,.0f} ={a[0]:6,.0f} +{a[1]:6,.0f}{b[0] + b[1]:8,.0f} ={b[0]:6,.0f} +{b[1]:6,.0f}")
+    row("all (without LLVM)", lines(p), lines(r))
+    by_lines = sorted(set(p["objects"]) | set(r["objects"]), key=lambda k: -max(sum(lines(p, k)), sum(lines(r, k))))
+    shown = [n for n in by_lines[:6] if not n.startswith("libLLVM") and n not in ("lumaveth", "reference_gl")]
+    for name in shown + ["lumaveth", "reference_gl"]:
+        row(labels.get(name, name), lines(p, name), lines(r, name))
 PY

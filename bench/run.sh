@@ -17,7 +17,8 @@
 #   - frames per second and CPU time per frame side by side: program and yardstick drawing at the
 #     same time in windows next to each other, so that whatever else the machine does weighs on
 #     both alike (back-to-back pairs move by a fifth on a busy machine, these by a few hundredths);
-#     the rounds take turns in which starts first; beside them the CPU time per frame of the main
+#     the rounds take turns in which starts first and, every second round, in which window is on
+#     the left; beside them the CPU time per frame of the main
 #     thread alone (the GL calls and the driver's vertex work and binning, which the rasterizer
 #     threads wait for).
 # Both run under the same preloaded probe (bench/frame_probe.cpp), which measures them alike.
@@ -136,8 +137,10 @@ for pair in $(seq "$fullscreen_pairs"); do
   run_reference "$dir/reference.txt" 4 1024 768 fullscreen
 done
 
-# Side by side: both start together (in turns, which first) and draw next to each other; the
-# yardstick draws a second longer, so that the program's measured window lies inside its run.
+# Side by side: both start together and draw next to each other; the yardstick draws a second
+# longer, so that the program's measured window lies inside its run. Which starts first changes
+# every round and which window is on the left every second round: either can weigh on a round's
+# ratio by a percent or two, the same way in every round if it stayed put.
 start_xvfb 1700x700
 for round in $(seq "$side_rounds"); do
   dir=$(make_dir "side$round" 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n')
@@ -156,7 +159,12 @@ for round in $(seq "$side_rounds"); do
     [ -n "$other" ] && break
     sleep 0.05
   done
-  if [ -n "$other" ]; then xdotool windowmove "$other" 860 30 2>/dev/null || true; fi
+  left=$window right=$other
+  if [ $(((round - 1) / 2 % 2)) -eq 1 ]; then left=$other right=$window; fi
+  if [ -n "$other" ]; then
+    xdotool windowmove "$left" 20 30 2>/dev/null || true
+    xdotool windowmove "$right" 860 30 2>/dev/null || true
+  fi
   sleep "$program_seconds"
   wait "$reference"
   quit_with_escape "$program" "$window"
@@ -220,7 +228,8 @@ for r in rows:
 print("windowed pairs, program / reference_gl:")
 print("\n".join(pair_lines))
 if side:
-    print("side-by-side rounds, program / reference_gl (odd rounds started the program first):")
+    print("side-by-side rounds, program / reference_gl (odd rounds started the program first; "
+          "rounds 3, 4, 7, 8, ... had the program on the right):")
     for i, (a, b) in enumerate(side, 1):
         if a["window"] and b["window"]:
             print(f"  round {i}: {fps(a):.1f} / {fps(b):.1f} fps, {cpu(a):.2f} / {cpu(b):.2f} ms per frame, "
