@@ -31,12 +31,10 @@ D3DMATRIX Scaling(float s) {
 constexpr DWORD kRed = 0xFFFF0000;
 constexpr DWORD kBlue = 0xFF0000FF;
 
-class ConventionsTest : public GlDeviceTest {
+class ConventionsTest : public DisplaySizedDeviceTest {
 protected:
     void SetUp() override {
-        GlDeviceTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CreateDisplaySizedDevice();
+        DisplaySizedDeviceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetRenderState(D3DRS_LIGHTING, FALSE);

@@ -89,14 +89,22 @@ protected:
     int height = 0;
 };
 
-// Tests that draw in screen space on a display-sized device: culling, lighting and depth off, no
-// texture.
-class ScreenSpaceDeviceTest : public GlDeviceTest {
+// Tests on a device of the display's size, made before each test.
+class DisplaySizedDeviceTest : public GlDeviceTest {
 protected:
     void SetUp() override {
         GlDeviceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         CreateDisplaySizedDevice();
+    }
+};
+
+// Tests that draw in screen space on a display-sized device: culling, lighting and depth off, no
+// texture.
+class ScreenSpaceDeviceTest : public DisplaySizedDeviceTest {
+protected:
+    void SetUp() override {
+        DisplaySizedDeviceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         UseScreenSpaceStates();
     }
