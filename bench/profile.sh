@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Where the main thread's time per frame goes, in the program and in the plain OpenGL yardstick
+# (bench/reference_gl), drawing side by side: rounds as bench/run.sh's (the two take turns in
+# which starts first and, every second round, in which is on the left), each with `perf record`
+# sampling the two main threads' CPU time every 50 microseconds. The main thread is the one that
+# presents the frames: its part of a frame (the GL calls, llvmpipe's vertex work and binning, the
+# swap) is the one nothing runs beside, so its time per frame is what the frame rate follows.
+# Prints the microseconds per frame of each library on the two main threads (the mean over the
+# rounds), the program's own code by function, and the places in it where most samples fell: a
+# sample falls on the instruction after the one the processor waited for, so a load there or a
+# function's first instruction (code fetched from far) shows where its frame waits on memory.
+# Usage: bench/profile.sh [--rounds N] [--seconds S] [--cores LIST]
+#   --rounds N    side-by-side rounds (default 6)
+#   --seconds S   sampled seconds a round (default 15), after 2 seconds of drawing
+#   --cores LIST  both run on these cores only, llvmpipe with as many threads (taskset)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/display.sh"
+rounds=6
+seconds=15
+cores=""
+usage="usage: bench/profile.sh [--rounds N] [--seconds S] [--cores LIST]"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
+cd "$root"
+build_bench lumaveth frame_probe reference_gl
+if ! perf record -q -e cpu-clock -o /dev/null -- true >/dev/null 2>&1; then
+  echo "perf cannot sample here (kernel.perf_event_paranoid is $(cat /proc/sys/kernel/perf_event_paranoid))" >&2
+  exit 1
+fi
+bin="$root/build-bench"
+tools="$bin/bench"
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+pin=()
+if [ -n "$cores" ]; then
+  pin=(taskset -c "$cores")
+  LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$cores")
+  export LP_NUM_THREADS
+fi
+# The probe counts the frames of the sampled seconds (its window opens 2 s after the first frame).
+export LUMAVETH_PROBE_WINDOW="2 $seconds"
+duration=$(awk "BEGIN{print 2 + $seconds + 3}")
+
+# start_one program|reference: starts one of the two in the round's folder (dir) under the probe;
+# sets program or reference.
+start_one() {
+  if [ "$1" = program ]; then
+    (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/program.txt" \
+      exec "${pin[@]}" "$bin/lumaveth") &
+    program=$!
+  else
+    LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/reference.txt" \
+      "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" >/dev/null &
+    reference=$!
+  fi
+}
+
+start_xvfb 1700x700
+for round in $(seq "$rounds"); do
+  dir="$work/round$round"
+  mkdir -p "$dir/data"
+  printf 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n' >"$dir/data/init.txt"
+  cp data/Earth.JPG "$dir/data/"
+  if [ $((round % 2)) -eq 1 ]; then
+    start_one program; start_one reference
+  else
+    start_one reference; start_one program
+  fi
+  window=$(wait_for_window 10)
+  other=""
+  for _ in $(seq 100); do
+    other=$(xdotool search --name '^reference$' 2>/dev/null | head -n 1 || true)
+    [ -n "$other" ] && break
+    sleep 0.05
+  done
+  left=$window right=$other
+  if [ $(((round - 1) / 2 % 2)) -eq 1 ]; then left=$other right=$window; fi
+  xdotool windowmove "$left" 20 30 2>/dev/null || true
+  xdotool windowmove "$right" 860 30 2>/dev/null || true
+  # Both main threads (a process's first thread has the process's id), from the probe's window on.
+  sleep 2.5
+  perf record -q -e cpu-clock -c 50000 --per-thread -t "$program,$reference" -o "$dir/perf.data" \
+    -- sleep "$seconds" >/dev/null 2>&1 || true
+  echo "$program $reference" >"$dir/pids"
+  wait "$reference" || true
+  quit_with_escape "$program" "$window" || true
+done
+
+for round in $(seq "$rounds"); do
+  dir="$work/round$round"
+  [ -s "$dir/perf.data" ] || continue
+  perf report -i "$dir/perf.data" --sort pid,dso -n --stdio -q >"$dir/by_library.txt" 2>/dev/null || true
+  perf script -i "$dir/perf.data" -F tid,ip,sym,symoff,dso >"$dir/samples.txt" 2>/dev/null || true
+done
+
+python3 - "$work" "$rounds" "$seconds" "${cores:-all $(nproc)}" <<'PY'
+import collections, re, sys
+work, rounds, seconds, cores = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+period = 50e-6  # seconds of CPU time a sample
+
+def window(path):
+    try:
+        for line in open(path):
+            f = line.split()
+            if f[0] == "window": return int(f[2]), float(f[4]), float(f[8])
+    except OSError:
+        pass
+    return None
+
+libraries = collections.defaultdict(lambda: [0.0, 0.0])
+functions = collections.Counter()
+places = collections.Counter()
+totals = [0.0, 0.0]
+used = 0
+for r in range(1, rounds + 1):
+    d = f"{work}/round{r}"
+    program, reference = window(f"{d}/program.txt"), window(f"{d}/reference.txt")
+    try:
+        pids = open(f"{d}/pids").read().split()
+        lines = open(f"{d}/by_library.txt").read().splitlines()
+    except OSError:
+        lines = []
+    if not program or not reference or not lines:
+        print(f"round {r}: not measured (a run ended early or perf recorded nothing)")
+        continue
+    used += 1
+    # frames drawn in the sampled seconds, from each one's frame rate over the probe's window
+    frames = {pids[0]: program[0] / program[1] * seconds, pids[1]: reference[0] / reference[1] * seconds}
+    for line in lines:
+        m = re.match(r"\s*[\d.]+%\s+(\d+)\s+(\d+):\S+\s+(.*?)\s*$", line)
+        if not m or m.group(2) not in frames: continue
+        name = m.group(3)
+        if name.startswith("[JIT]"): name = "compiled shaders ([JIT])"
+        if name in ("lumaveth", "reference_gl"): name = "own code (the program / the yardstick)"
+        us = int(m.group(1)) * period / frames[m.group(2)] * 1e6
+        side = 0 if m.group(2) == pids[0] else 1
+        libraries[name][side] += us
+        totals[side] += us
+    for line in open(f"{d}/samples.txt", errors="replace"):
+        f = line.split()
+        if len(f) < 3 or f[0] != pids[0] or not f[-1].endswith("/lumaveth)"): continue
+        place = " ".join(f[2:-1])
+        function = re.sub(r"\+0x[0-9a-f]+$", "", place)
+        functions[function] += period / frames[pids[0]] * 1e6
+        places[place] += period / frames[pids[0]] * 1e6
+if used == 0: sys.exit("no round was measured")
+print(f"main thread's CPU time per frame by library, side by side, mean of {used} rounds "
+      f"(800 x 600 windowed, cores: {cores}), microseconds:")
+print(f"  {'':44}{'Lumaveth':>10}{'reference_gl':>14}{'difference':>12}")
+print(f"  {'all':44}{totals[0] / used:10.1f}{totals[1] / used:14.1f}{(totals[0] - totals[1]) / used:12.1f}")
+for name, (a, b) in sorted(libraries.items(), key=lambda kv: -max(kv[1]))[:12]:
+    print(f"  {name[:44]:44}{a / used:10.1f}{b / used:14.1f}{(a - b) / used:12.1f}")
+print("the program's own code by function, microseconds per frame:")
+for name, us in functions.most_common(15):
+    print(f"  {us / used:6.2f}  {name[:100]}")
+print("the places in the program's own code where most samples fell, microseconds per frame:")
+for name, us in places.most_common(15):
+    print(f"  {us / used:6.2f}  {name[:100]}")
+PY
