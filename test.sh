@@ -3,7 +3,7 @@
 # reported), short runs of the fuzz targets, and the Windows build (cross-built with MinGW-w64) with
 # its tests under Wine. Installs the Debian packages it needs first.
 set -uo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 1
 ./deps.sh || exit 1
 
 jobs=$(nproc)

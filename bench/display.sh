@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the benchmarks: their release build, a private virtual display, and the program's
 # window on it.
 
@@ -16,6 +17,7 @@ start_xvfb() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  # shellcheck disable=SC2034  # read by the scripts that source this one
   xvfb_pid=$!
   read -r -t 20 number <"$fifo" || true
   rm -f "$fifo"

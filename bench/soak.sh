@@ -11,7 +11,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/display.sh"
 minutes=${1:-30}
-cd "$root"
+cd "$root" || exit 1
 ./deps.sh >/dev/null || exit 1
 cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=OFF -DLUMAVETH_BENCH=OFF >/dev/null
 cmake --build build-soak -j 6 --target lumaveth lumaveth_message_box >/dev/null || exit 1
@@ -44,7 +44,7 @@ geometry() {  # "X Y W H" of the window, empty when there is none
 }
 rss_kib() { awk '/^VmRSS:/{print $2}' "/proc/$program/status" 2>/dev/null; }
 dialogs() {  # names of boxes on the display (SDL's dialogs carry their caption as the title)
-  xwininfo -root -tree 2>/dev/null | grep -E '"(Error|ERROR|Start FullScreen\?)"' | wc -l
+  xwininfo -root -tree 2>/dev/null | grep -cE '"(Error|ERROR|Start FullScreen\?)"'
 }
 hold() {  # hold KEY... for a random 0.08 .. 0.3 s, released in reverse order
   local id
@@ -133,13 +133,14 @@ if [ -n "$program" ]; then
   program=""
 fi
 for file in "$work/run"/screen*.bmp; do [ -e "$file" ] && shots=$((shots + 1)); done
-leftover=$(ls "$work/run" | grep -cE '\.tmp$')
+leftover=0
+for file in "$work/run"/*.tmp; do [ -e "$file" ] && leftover=$((leftover + 1)); done
 
 echo "soak: $minutes minutes, $presses key presses"
 echo "soak: resident memory start ${rss_start:-?} KiB, after 1 minute ${rss_minute:-?} KiB," \
   "end ${rss_end:-?} KiB, highest $rss_max KiB"
 if [ -n "$rss_minute" ] && [ -n "$rss_end" ]; then
-  echo "soak: growth after the first minute $(((rss_end - rss_minute))) KiB"
+  echo "soak: growth after the first minute $((rss_end - rss_minute)) KiB"
 fi
 echo "soak: rebuilds $rebuilds, screenshots $shots, temporary files left $leftover"
 echo "soak: crash: ${crashed:-none}; stray dialogs seen: $stray; exit code after Esc: ${code:-none}"
