@@ -234,6 +234,13 @@ if side:
         if a["window"] and b["window"]:
             print(f"  round {i}: {fps(a):.1f} / {fps(b):.1f} fps, {cpu(a):.2f} / {cpu(b):.2f} ms per frame, "
                   f"main thread {main_cpu(a):.1f} / {main_cpu(b):.1f} us per frame")
+    # The shared X server weighs on the two windows unevenly by where they are: the frame rate's
+    # ratio by the program's side, each side's rounds alone.
+    for label, right in (("left", False), ("right", True)):
+        ratios = [fps(a) / fps(b) for i, (a, b) in enumerate(side, 1)
+                  if a["window"] and b["window"] and ((i - 1) // 2 % 2 == 1) == right]
+        if ratios:
+            print(f"  frames per second with the program on the {label}: {spread(ratios)} over {len(ratios)} rounds")
 decode_ms = float(decode.split()[1])
 first_ms = statistics.median(a["frames"][0][0] * 1000 for a, _ in win)
 plain = [f for a, _ in win for f in a["frames"][5:] if not f[3]]
