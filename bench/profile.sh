@@ -9,7 +9,11 @@
 # rounds), the program's own code by function, and the places in it where most samples fell: a
 # sample falls on the instruction after the one the processor waited for, so a load there or a
 # function's first instruction (code fetched from far) shows where its frame waits on memory.
-# Usage: bench/profile.sh [--rounds N] [--seconds S] [--cores LIST]
+# With --waits the rounds trace the two main threads' system calls (`perf trace -s`) instead, and
+# it prints, for the rounds with the program on the left and on the right apart, each one's frame
+# time and how long a frame its main thread waited in poll (for the X server's replies) and in
+# futex (for its rasterizer threads).
+# Usage: bench/profile.sh [--rounds N] [--seconds S] [--cores LIST] [--waits]
 #   --rounds N    side-by-side rounds (default 6)
 #   --seconds S   sampled seconds a round (default 15), after 2 seconds of drawing
 #   --cores LIST  both run on these cores only, llvmpipe with as many threads (taskset)
@@ -19,12 +23,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=6
 seconds=15
 cores=""
-usage="usage: bench/profile.sh [--rounds N] [--seconds S] [--cores LIST]"
+waits=""
+usage="usage: bench/profile.sh [--rounds N] [--seconds S] [--cores LIST] [--waits]"
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
+    --waits) waits=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -87,12 +93,63 @@ for round in $(seq "$rounds"); do
   xdotool windowmove "$right" 860 30 2>/dev/null || true
   # Both main threads (a process's first thread has the process's id), from the probe's window on.
   sleep 2.5
-  perf record -q -e cpu-clock -c 50000 --per-thread -t "$program,$reference" -o "$dir/perf.data" \
-    -- sleep "$seconds" >/dev/null 2>&1 || true
+  if [ -n "$waits" ]; then
+    perf trace -s -t "$program,$reference" -o "$dir/trace.txt" -- sleep "$seconds" >/dev/null 2>&1 || true
+  else
+    perf record -q -e cpu-clock -c 50000 --per-thread -t "$program,$reference" -o "$dir/perf.data" \
+      -- sleep "$seconds" >/dev/null 2>&1 || true
+  fi
   echo "$program $reference" >"$dir/pids"
   wait "$reference" || true
   quit_with_escape "$program" "$window" || true
 done
+
+if [ -n "$waits" ]; then
+  python3 - "$work" "$rounds" "$seconds" "${cores:-all $(nproc)}" <<'PY'
+import collections, re, statistics, sys
+work, rounds, seconds, cores = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+def frame_rate(path):
+    try:
+        for line in open(path):
+            f = line.split()
+            if f[0] == "window": return int(f[2]) / float(f[4])
+    except OSError:
+        pass
+    return None
+# side -> [program, reference] -> list of (frame ms, poll ms, futex ms) a frame
+sides = {"left": ([], []), "right": ([], [])}
+for r in range(1, rounds + 1):
+    d = f"{work}/round{r}"
+    rates = (frame_rate(f"{d}/program.txt"), frame_rate(f"{d}/reference.txt"))
+    try:
+        pids = open(f"{d}/pids").read().split()
+        text = open(f"{d}/trace.txt", errors="replace").read()
+    except OSError:
+        text = ""
+    if None in rates or not text:
+        print(f"round {r}: not measured (a run ended early or perf traced nothing)")
+        continue
+    side = "right" if (r - 1) // 2 % 2 == 1 else "left"
+    for who, pid in enumerate(pids):
+        # " name (PID), N events, ..." then one row a system call: name calls errors total(ms) ...
+        part = re.search(r"\(" + pid + r"\), .*?\n\n(.*?)(?:\n\n|\Z)", text, re.S)
+        totals = collections.Counter()
+        for row in (part.group(1).splitlines() if part else []):
+            f = row.split()
+            if len(f) >= 4 and f[0] in ("poll", "futex"): totals[f[0]] += float(f[3])
+        frames = rates[who] * seconds
+        sides[side][who].append((1000 / rates[who], totals["poll"] / frames, totals["futex"] / frames))
+print(f"the main threads' waits per frame, side by side (800 x 600 windowed, cores: {cores}), "
+      "milliseconds, median of the rounds:")
+print(f"  {'':42}{'frame':>8}{'poll':>8}{'futex':>8}")
+for side, (program, reference) in sides.items():
+    for name, rows in (("Lumaveth", program), ("reference_gl", reference)):
+        if rows:
+            print(f"  {name + ', program on the ' + side + f' ({len(rows)})':42}" +
+                  "".join(f"{statistics.median(x[i] for x in rows):8.3f}" for i in range(3)))
+PY
+  exit 0
+fi
 
 for round in $(seq "$rounds"); do
   dir="$work/round$round"
