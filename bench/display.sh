@@ -1,6 +1,6 @@
-# shellcheck shell=bash
-# Sourced by the benchmarks: their release build, a private virtual display, and the program's
-# window on it.
+# shellcheck shell=bash disable=SC2034,SC2154  # globals shared with the scripts that source it
+# Sourced by the benchmarks: their release build, a private virtual display, the program's window
+# on it, and the program and the yardstick started under the probe, pinned and placed.
 
 # build_bench TARGET...: installs what the build needs, then builds the targets in build-bench
 # (Release, no tests) under the project's folder, which must be the working directory.
@@ -17,7 +17,6 @@ start_xvfb() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-  # shellcheck disable=SC2034  # read by the scripts that source this one
   xvfb_pid=$!
   read -r -t 20 number <"$fifo" || true
   rm -f "$fifo"
@@ -61,4 +60,53 @@ quit_with_escape() {
   local code=0
   wait "$pid" || code=$?
   return "$code"
+}
+
+# pin_to_cores [LIST]: with a core list, sets pin to the taskset command that keeps a process on
+# those cores and exports LP_NUM_THREADS as their count (llvmpipe's threads, as on a machine with
+# that many cores); without one, pin is empty.
+pin_to_cores() {
+  pin=()
+  [ -n "${1:-}" ] || return 0
+  pin=(taskset -c "$1")
+  LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$1")
+  export LP_NUM_THREADS
+}
+
+# The two programs under the probe (bench/frame_probe.so), with pin and the build's folders bin
+# and tools set by the caller.
+# start_program DIR [OUT]: the program in DIR, its figures to OUT (default DIR/probe.txt); sets
+# program.
+start_program() {
+  (cd "$1" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="${2:-$1/probe.txt}" \
+    exec "${pin[@]}" "$bin/lumaveth") &
+  program=$!
+}
+
+# start_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]: the yardstick, its figures to OUT, for
+# SECONDS after its first frame; sets reference.
+start_reference() {
+  local out=$1 duration=$2
+  shift 2
+  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$out" \
+    "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null &
+  reference=$!
+}
+
+# place_side_by_side ROUND: waits for both windows and puts them next to each other, the program
+# on the left in rounds 1, 2, 5, 6, ... and on the right in the others; sets window (the
+# program's, for quit_with_escape).
+place_side_by_side() {
+  local other="" left right
+  window=$(wait_for_window 10)
+  for _ in $(seq 100); do
+    other=$(xdotool search --name '^reference$' 2>/dev/null | head -n 1 || true)
+    [ -n "$other" ] && break
+    sleep 0.05
+  done
+  [ -n "$other" ] || return 0
+  left=$window right=$other
+  if [ $((($1 - 1) / 2 % 2)) -eq 1 ]; then left=$other right=$window; fi
+  xdotool windowmove "$left" 20 30 2>/dev/null || true
+  xdotool windowmove "$right" 860 30 2>/dev/null || true
 }

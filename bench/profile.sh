@@ -45,29 +45,10 @@ tools="$bin/bench"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-pin=()
-if [ -n "$cores" ]; then
-  pin=(taskset -c "$cores")
-  LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$cores")
-  export LP_NUM_THREADS
-fi
+pin_to_cores "$cores"
 # The probe counts the frames of the sampled seconds (its window opens 2 s after the first frame).
 export LUMAVETH_PROBE_WINDOW="2 $seconds"
 duration=$(awk "BEGIN{print 2 + $seconds + 3}")
-
-# start_one program|reference: starts one of the two in the round's folder (dir) under the probe;
-# sets program or reference.
-start_one() {
-  if [ "$1" = program ]; then
-    (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/program.txt" \
-      exec "${pin[@]}" "$bin/lumaveth") &
-    program=$!
-  else
-    LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/reference.txt" \
-      "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" >/dev/null &
-    reference=$!
-  fi
-}
 
 start_xvfb 1700x700
 for round in $(seq "$rounds"); do
@@ -76,21 +57,11 @@ for round in $(seq "$rounds"); do
   printf 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n' >"$dir/data/init.txt"
   cp data/Earth.JPG "$dir/data/"
   if [ $((round % 2)) -eq 1 ]; then
-    start_one program; start_one reference
+    start_program "$dir" "$dir/program.txt"; start_reference "$dir/reference.txt" "$duration"
   else
-    start_one reference; start_one program
+    start_reference "$dir/reference.txt" "$duration"; start_program "$dir" "$dir/program.txt"
   fi
-  window=$(wait_for_window 10)
-  other=""
-  for _ in $(seq 100); do
-    other=$(xdotool search --name '^reference$' 2>/dev/null | head -n 1 || true)
-    [ -n "$other" ] && break
-    sleep 0.05
-  done
-  left=$window right=$other
-  if [ $(((round - 1) / 2 % 2)) -eq 1 ]; then left=$other right=$window; fi
-  xdotool windowmove "$left" 20 30 2>/dev/null || true
-  xdotool windowmove "$right" 860 30 2>/dev/null || true
+  place_side_by_side "$round"
   # Both main threads (a process's first thread has the process's id), from the probe's window on.
   sleep 2.5
   if [ -n "$waits" ]; then

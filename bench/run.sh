@@ -53,31 +53,8 @@ work=$(mktemp -d)
 # Whatever ends the run, nothing it started stays: the displays, a program, a yardstick.
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-pin=()
-if [ -n "$cores" ]; then
-  pin=(taskset -c "$cores")
-  LP_NUM_THREADS=$(python3 -c "import sys; print(len(set(c for p in sys.argv[1].split(',') for c in (range(int(p.split('-')[0]), int(p.split('-')[1]) + 1) if '-' in p else [int(p)]))))" "$cores")
-  export LP_NUM_THREADS
-fi
+pin_to_cores "$cores"
 export LUMAVETH_PROBE_WINDOW="$warmup $seconds"
-
-# start_program DIR: starts the program in DIR under the probe (its figures go to DIR/probe.txt);
-# sets program.
-start_program() {
-  (cd "$1" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1/probe.txt" \
-    exec "${pin[@]}" "$bin/lumaveth") &
-  program=$!
-}
-
-# start_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]: starts the yardstick under the probe
-# (its figures go to OUT) for SECONDS after its first frame; sets reference.
-start_reference() {
-  local out=$1 duration=$2
-  shift 2
-  LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$out" \
-    "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null &
-  reference=$!
-}
 
 # run_program DIR SECONDS [F12_AT]: runs the program in DIR under the probe for SECONDS after its
 # window shows; with F12_AT, F12 is held briefly at F12_AT seconds, else H and P are held for a
@@ -152,19 +129,7 @@ for round in $(seq "$side_rounds"); do
     start_reference "$dir/reference.txt" "$side_seconds"
     start_program "$dir"
   fi
-  window=$(wait_for_window 10)
-  other=""
-  for _ in $(seq 100); do
-    other=$(xdotool search --name '^reference$' 2>/dev/null | head -n 1 || true)
-    [ -n "$other" ] && break
-    sleep 0.05
-  done
-  left=$window right=$other
-  if [ $(((round - 1) / 2 % 2)) -eq 1 ]; then left=$other right=$window; fi
-  if [ -n "$other" ]; then
-    xdotool windowmove "$left" 20 30 2>/dev/null || true
-    xdotool windowmove "$right" 860 30 2>/dev/null || true
-  fi
+  place_side_by_side "$round"
   sleep "$program_seconds"
   wait "$reference"
   quit_with_escape "$program" "$window"
