@@ -137,7 +137,7 @@ done
 decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
 python3 - "$work" "$pairs" "$fullscreen_pairs" "$decode" "${cores:-all $(nproc)}" "$side_rounds" <<'PY'
-import sys, statistics
+import math, sys, statistics
 work, pairs, fpairs, decode, cores = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 side_rounds = int(sys.argv[6])
 def probe(path):
@@ -148,8 +148,22 @@ def probe(path):
         elif f[0] == "peak_rss_kb": p["rss"] = int(f[1])
         elif f[0] == "window": p["window"] = (int(f[2]), float(f[4]), float(f[6]), float(f[8]))
     return p
+def median_interval(values, level=0.9):
+    # Where the true median lies, free of any assumption about the spread: between the k-th lowest
+    # and the k-th highest of n values with probability 1 - 2 P(Binomial(n, 1/2) < k); the
+    # narrowest such pair that still holds it with at least the level given. None for too few.
+    n, xs, found = len(values), sorted(values), None
+    for k in range(1, n // 2 + 1):
+        cover = 1 - 2 * sum(math.comb(n, i) for i in range(k)) / 2 ** n
+        if cover >= level:
+            found = (xs[k - 1], xs[n - k], cover)
+    return found
 def spread(values, digits=3):
-    return f"median {statistics.median(values):.{digits}f} (lowest {min(values):.{digits}f}, highest {max(values):.{digits}f})"
+    text = f"median {statistics.median(values):.{digits}f} (lowest {min(values):.{digits}f}, highest {max(values):.{digits}f}"
+    interval = median_interval(values)
+    if interval:
+        text += f"; the median within {interval[0]:.{digits}f} to {interval[1]:.{digits}f} at {interval[2]:.0%}"
+    return text + ")"
 win = [(probe(f"{work}/windowed{i}/probe.txt"), probe(f"{work}/windowed{i}/reference.txt")) for i in range(1, pairs + 1)]
 # A pair where either run ended before its measured window closed counts for memory only.
 measured = [(a, b) for a, b in win if a["window"] and b["window"]]

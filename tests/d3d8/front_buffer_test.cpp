@@ -83,6 +83,31 @@ TEST_F(FrontBufferTest, WindowedFrontBufferIsTheWholeDesktop) {
     EXPECT_EQ(picture.At(10, 10) >> 24, 0xFFu) << "opaque everywhere";
 }
 
+// A presented frame reaches the screen by the time the program's message loop next finds its
+// queue empty, and a device's last frame stays on the screen after the device is released, with
+// no other call of the device's in between.
+TEST_F(FrontBufferTest, PresentedFrameIsOnTheScreenOnceTheQueueIsEmptyAndAfterRelease) {
+    CreateDisplaySizedDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (ReadScreen().width == 0) GTEST_SKIP() << "no X server to read the screen from";
+    for (DWORD color : {0xFFFF0000u, 0xFF0000FFu}) {
+        SCOPED_TRACE(testing::Message() << std::hex << color);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        PumpMessages();
+        Picture screen = ReadScreen();
+        ASSERT_EQ(screen.width, width);
+        EXPECT_EQ(screen.Count(0, 0, width, height, color & 0xFFFFFF), width * height);
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ReleaseDevice();
+    Picture screen = ReadScreen();
+    ASSERT_EQ(screen.width, width);
+    EXPECT_EQ(screen.Rgb(width / 2, height / 2), 0x00FF00u);
+    EXPECT_EQ(screen.Count(0, 0, width, height, 0x00FF00), width * height);
+}
+
 // The surface must be an A8R8G8B8 image surface of the display mode's size.
 TEST_F(FrontBufferTest, SurfaceOfAnotherSizeOrFormatIsRefused) {
     CreateDisplaySizedDevice();

@@ -285,7 +285,12 @@ void PumpEvents() {
     }
 }
 
-void Idle() { WaitWhileNothingShows(); }
+void (*idleHook)() = nullptr;
+
+void Idle() {
+    if (idleHook != nullptr) idleHook();
+    WaitWhileNothingShows();
+}
 
 int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
     return ShowSdlMessageBox(owner, text, caption, type);
@@ -331,6 +336,8 @@ const Host sdlHost = {
 const Host& DefaultHost() { return sdlHost; }
 
 }  // namespace win32
+
+void SetIdleHook(void (*hook)()) { win32::idleHook = hook; }
 
 void SetSdlGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
