@@ -2,6 +2,7 @@
 // the processes that outlive it.
 #include "process_watch.h"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -23,8 +23,16 @@ namespace {
 bool StatFields(const fs::path& stat, std::string* comm, std::vector<std::string>* fields) {
     const std::string pid = stat.parent_path().filename().string();
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return false;
-    std::ifstream in(stat);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read with read(2): a process that ends between the open and the read makes it fail with
+    // ESRCH, which a stream would throw as an exception.
+    const int fd = open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string text;
+    char buffer[1024];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    close(fd);
+    if (got < 0) return false;
     std::size_t open = text.find('(');
     std::size_t close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return false;
