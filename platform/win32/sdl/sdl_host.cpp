@@ -99,12 +99,8 @@ bool CreateHostWindow(Window& window) {
     return true;
 }
 
-void (*idleHook)() = nullptr;
-
 void DestroyHostWindow(Window& window) {
     if (SDL_Window* sdl = SdlOf(window)) {
-        // A frame still waiting for its swap is put on its window before the window goes.
-        if (idleHook != nullptr) idleHook();
         SDL_DestroyWindow(sdl);
         window.hostWindow = nullptr;
     }
@@ -288,6 +284,8 @@ void PumpEvents() {
         }
     }
 }
+
+void (*idleHook)() = nullptr;
 
 void Idle() {
     if (idleHook != nullptr) idleHook();
