@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# How much the plain OpenGL yardstick's own frame moves with one change and nothing else:
+# How much the plain OpenGL yardstick's own frame moves with one handicap and nothing else:
 # side-by-side rounds (as bench/run.sh's: the two take turns in which starts first and, every second
 # round, in which is on the left) of bench/reference_gl with the handicap against the plain
 # bench/reference_gl, both under the probe. The handicap is one of:
 #   --scatter N   its heap scattered: bench/heap_scatter.so allocates N small blocks before it
 #                 starts and frees every other one, so that the driver's objects land among them;
 #   --delay US    its frame's serial part longer: bench/main_thread_delay.so makes the main thread
-#                 wait busily US microseconds before each presented frame;
-#   --defer-swap  not a handicap: it presents as the program's device does, each frame flushed at
-#                 its end and swapped just before the next one clears.
+#                 wait busily US microseconds before each presented frame.
 # Prints each round's frames per second, CPU time per frame (all threads) and the main thread's CPU
 # time per frame, handicapped / plain, and their medians. With --scatter 0 or --delay 0 both are the
 # same program: the rounds then show what the method itself gives.
-# Usage: bench/handicap.sh (--scatter N | --delay US | --defer-swap) [--rounds N] [--seconds S]
+# Usage: bench/handicap.sh (--scatter N | --delay US) [--rounds N] [--seconds S]
 #   --rounds N    side-by-side rounds (default 8); they take turns in which starts first
 #   --seconds S   length of each measured window (default 5), after 1 second of warming up
 set -euo pipefail
@@ -21,13 +19,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=8
 seconds=5
 handicap=""
-usage="usage: bench/handicap.sh (--scatter N | --delay US | --defer-swap) [--rounds N] [--seconds S]"
+usage="usage: bench/handicap.sh (--scatter N | --delay US) [--rounds N] [--seconds S]"
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --scatter) handicap=scatter; export LUMAVETH_SCATTER_BLOCKS=$2; shift 2 ;;
     --delay) handicap=delay; export LUMAVETH_DELAY_US=$2; shift 2 ;;
-    --defer-swap) handicap=defer; shift ;;
     --seconds) seconds=$2; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
@@ -36,25 +33,15 @@ if [ -z "$handicap" ]; then echo "$usage" >&2; exit 2; fi
 cd "$root"
 build_bench frame_probe heap_scatter main_thread_delay reference_gl
 tools="$root/build-bench/bench"
-case $handicap in
-  scatter) preload="$tools/heap_scatter.so" ;;
-  delay) preload="$tools/main_thread_delay.so" ;;
-  defer) preload="" ;;
-esac
+if [ "$handicap" = scatter ]; then preload="$tools/heap_scatter.so"; else preload="$tools/main_thread_delay.so"; fi
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export LUMAVETH_PROBE_WINDOW="1 $seconds"
 duration=$(awk "BEGIN{print 1 + $seconds + 1.3}")
 
-# start_yardstick OUT [changed]: the yardstick under the probe, its figures to OUT, with the change
-# when asked; sets started.
+# start_yardstick OUT [PRELOAD]: the yardstick under the probe, its figures to OUT; sets started.
 start_yardstick() {
-  local preloads="$tools/frame_probe.so" defer=()
-  if [ -n "${2:-}" ]; then
-    [ -n "$preload" ] && preloads="$preload $preloads"
-    [ "$handicap" = defer ] && defer=(LUMAVETH_REFERENCE_DEFER_SWAP=1)
-  fi
-  env "${defer[@]}" LD_PRELOAD="$preloads" LUMAVETH_PROBE_OUT="$1" \
+  LD_PRELOAD="${2:+$2 }$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$1" \
     "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" >/dev/null &
   started=$!
 }
@@ -62,11 +49,11 @@ start_yardstick() {
 start_xvfb 1700x700
 for round in $(seq "$rounds"); do
   if [ $((round % 2)) -eq 1 ]; then
-    start_yardstick "$work/handicapped$round.txt" changed; handicapped=$started
+    start_yardstick "$work/handicapped$round.txt" "$preload"; handicapped=$started
     start_yardstick "$work/plain$round.txt"; plain=$started
   else
     start_yardstick "$work/plain$round.txt"; plain=$started
-    start_yardstick "$work/handicapped$round.txt" changed; handicapped=$started
+    start_yardstick "$work/handicapped$round.txt" "$preload"; handicapped=$started
   fi
   # Both windows are titled "reference": told apart by their process. The handicapped one is on
   # the left in rounds 1, 2, 5, 6, ..., on the right in the others.
@@ -95,10 +82,9 @@ def window(path):
         if f[0] == "window": return int(f[2]), float(f[4]), float(f[6]), float(f[8])
     return None
 figures = {"frames per second": [], "CPU time per frame": [], "main thread's CPU time per frame": []}
-what = {"scatter": f"{amount} blocks scattered in its heap", "delay": f"a {amount} us wait before each frame",
-        "defer": "its swap deferred to the next frame's clear"}[handicap]
+what = f"{amount} blocks scattered in its heap" if handicap == "scatter" else f"a {amount} us wait before each frame"
 print(f"reference_gl with {what} / plain reference_gl, side by side (odd rounds started the "
-      "changed one first; rounds 3, 4, 7, 8, ... had it on the right):")
+      "handicapped one first; rounds 3, 4, 7, 8, ... had it on the right):")
 for i in range(1, rounds + 1):
     a, b = window(f"{work}/handicapped{i}.txt"), window(f"{work}/plain{i}.txt")
     if a is None or b is None:

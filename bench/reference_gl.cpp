@@ -5,9 +5,6 @@
 // can. The window's pixel format is asked for with the program's attributes.
 // Usage: reference_gl EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]: draws for SECONDS from its first
 // frame on (however long the start took); prints "frames N seconds S fps F".
-// With LUMAVETH_REFERENCE_DEFER_SWAP set it presents as the program's device does: each frame is
-// given to OpenGL with glFlush at its end and swapped just before the next frame clears, so that
-// llvmpipe rasterises it while the loop pumps its events.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <jpeglib.h>
@@ -248,8 +245,6 @@ int main(int argc, char** argv) {
     glEnable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
 
-    const bool deferSwap = std::getenv("LUMAVETH_REFERENCE_DEFER_SWAP") != nullptr;
-    bool swapPending = false;
     float angle = 0;
     long frames = 0;
     char fpsText[32] = "0";
@@ -280,20 +275,11 @@ int main(int argc, char** argv) {
         glBindVertexArray(vao);
         glBindTexture(GL_TEXTURE_2D, texture);
         glUniformMatrix4fv(transform, 1, GL_FALSE, m);
-        if (swapPending) {
-            SDL_GL_SwapWindow(window);
-            swapPending = false;
-        }
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int band = 0; band < 20; ++band) glDrawArrays(GL_TRIANGLE_STRIP, band * 82, 82);
         DrawText(text, fpsText);
-        if (deferSwap) {
-            glFlush();
-            swapPending = true;
-        } else {
-            SDL_GL_SwapWindow(window);
-        }
+        SDL_GL_SwapWindow(window);
         // The first frame compiles llvmpipe's shaders: the time counts from its end.
         if (++frames == 1) start = std::chrono::steady_clock::now();
     }
