@@ -83,10 +83,10 @@ TEST_F(FrontBufferTest, WindowedFrontBufferIsTheWholeDesktop) {
     EXPECT_EQ(picture.At(10, 10) >> 24, 0xFFu) << "opaque everywhere";
 }
 
-// A presented frame reaches the screen by the time the program's message loop next finds its
-// queue empty, and a device's last frame stays on the screen after the device is released, with
-// no other call of the device's in between.
-TEST_F(FrontBufferTest, PresentedFrameIsOnTheScreenOnceTheQueueIsEmptyAndAfterRelease) {
+// What Present puts on the screen is there when the program next pumps its messages, with no
+// other call of the device's in between, and a device's last frame stays on the screen after the
+// device is released.
+TEST_F(FrontBufferTest, PresentedFrameIsOnTheScreenAndStaysAfterRelease) {
     CreateDisplaySizedDevice();
     if (IsSkipped() || HasFatalFailure()) return;
     if (ReadScreen().width == 0) GTEST_SKIP() << "no X server to read the screen from";

@@ -77,8 +77,6 @@ HRESULT GlDevice::Initialize() {
     if (fullscreen) fullscreenState = EnterFullscreen(window, width, height);
 
     SetSdlGlAttributes();
-    // Making the context makes it current: a frame still waiting in another device's goes first.
-    FinishPendingPresent();
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         std::fprintf(stderr, "d3d8 (OpenGL): no OpenGL 3.3 core context: %s\n", SDL_GetError());
@@ -86,7 +84,6 @@ HRESULT GlDevice::Initialize() {
     }
     currentDevice = nullptr;
     MakeCurrent();
-    SetIdleHook(&GlDevice::FinishPendingPresent);
     limits = QueryCurrentGlLimits();
     const int sizeLimit = std::min({limits.maxRenderbufferSize, limits.maxViewportWidth,
                                     limits.maxViewportHeight, limits.maxTextureSize});
@@ -199,18 +196,9 @@ void GlDevice::ReleaseBindings() {
 }
 
 void GlDevice::MakeCurrent() {
-    if (currentDevice == this && !presentPending) return;
-    if (currentDevice != this) {
-        // A frame waiting in another device's context is swapped while that context is current.
-        FinishPendingPresent();
-        SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
-        currentDevice = this;
-    }
-    if (presentPending) FinishPresent();
-}
-
-void GlDevice::FinishPendingPresent() {
-    if (currentDevice != nullptr && currentDevice->presentPending) currentDevice->FinishPresent();
+    if (currentDevice == this) return;
+    SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+    currentDevice = this;
 }
 
 HRESULT GlDevice::GetDirect3D(IDirect3D8** result) {

@@ -193,13 +193,8 @@ public:
                                            const D3DTRIPATCH_INFO* info) override;
     HRESULT STDMETHODCALLTYPE DeletePatch(UINT handle) override;
 
-    // Makes this device's context current on the thread (cheap when it already is), and first puts
-    // the frame of a Present still waiting for its swap on the screen: every call that reaches
-    // OpenGL comes after the frame before it is shown.
+    // Makes this device's context current on the thread (cheap when it already is).
     void MakeCurrent();
-    // Shows the frame of the current device's last Present if it still waits for its swap. The
-    // SDL host calls it whenever the program's message loop finds its queue empty.
-    static void FinishPendingPresent();
     const GlLimits& Limits() const { return limits; }
     // A vertex buffer's OpenGL buffer is going: no vertex array layout may count on it any more
     // (its name may come back for another buffer).
@@ -234,7 +229,6 @@ private:
     void BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr offset, UINT stride);
 
     // device_present.cpp
-    void FinishPresent();
     void ChooseDrawTarget();
     void BindDrawTarget();
     bool ShowsWindowFramebufferDirectly() const;
@@ -259,10 +253,6 @@ private:
     bool windowFramebufferFits = false;  // format, depth and samples allow drawing straight in
     bool drawDirect = false;
     bool inScene = false;
-    // Present gave OpenGL the frame and left the swap for later (see FinishPresent); presentRebinds:
-    // the swap must bind the draw target again.
-    bool presentPending = false;
-    bool presentRebinds = false;
 
     BackBuffer backBuffer;
     ShaderProgram program;

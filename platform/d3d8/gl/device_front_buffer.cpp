@@ -107,7 +107,6 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* destSurface) {
     if (surface->Width() != mode.Width || surface->Height() != mode.Height) return D3DERR_INVALIDCALL;
     const int width = static_cast<int>(mode.Width);
     const int height = static_cast<int>(mode.Height);
-    MakeCurrent();  // the last frame presented is on the screen before it is read
     if (desktopReadable) {
         // Fullscreen, the display is this window's, wherever the window lies: its pixels are read.
         const bool read = fullscreen

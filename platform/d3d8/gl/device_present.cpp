@@ -149,7 +149,8 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
     if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Drawing straight into the window with no frame to keep leaves the framebuffer bound as it was.
-    const bool rebound = !drawDirect || KeepsLastFrame();
+    bool rebound = !drawDirect || KeepsLastFrame();
+    const bool wasDirect = drawDirect;
     if (drawDirect) {
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(0);
     } else {
@@ -174,23 +175,12 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     }
     if (colorMasked) ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
     D3D8GL_CHECK();
-    // The frame goes to OpenGL now and its swap waits for the next call that reaches OpenGL (the
-    // next frame's Clear), a read of the front buffer, the device's end or the message loop's next
-    // empty queue, whichever comes first: llvmpipe rasterises the frame meanwhile, while the program
-    // pumps its messages, as a graphics card draws a frame Present has queued.
-    glFlush();
-    presentPending = true;
-    presentRebinds = rebound;
-    return D3D_OK;
-}
-
-void GlDevice::FinishPresent() {
-    presentPending = false;
     SDL_GL_SwapWindow(window);
     // The window may have changed size since the last frame: draw the next one where it fits.
-    const bool wasDirect = drawDirect;
     ChooseDrawTarget();
-    if (presentRebinds || drawDirect != wasDirect) BindDrawTarget();
+    rebound = rebound || drawDirect != wasDirect;
+    if (rebound) BindDrawTarget();
+    return D3D_OK;
 }
 
 }  // namespace d3d8gl

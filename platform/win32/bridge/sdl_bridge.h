@@ -17,12 +17,6 @@ namespace win32 {
 bool StartSdlVideo();
 }  // namespace win32
 
-// A function of the device's the host calls each time the program's message loop finds its queue
-// empty (PeekMessageA about to answer FALSE), before any wait: where the device puts a presented
-// frame on the screen when the program goes on without drawing another. One at a time; null
-// takes it away.
-void SetIdleHook(void (*hook)());
-
 // The SDL window behind window, or null (headless host, no display, unknown handle). Every SDL
 // window of the stand-in is created with SDL_WINDOW_OPENGL.
 SDL_Window* SdlWindowFromHwnd(HWND window);

@@ -285,12 +285,7 @@ void PumpEvents() {
     }
 }
 
-void (*idleHook)() = nullptr;
-
-void Idle() {
-    if (idleHook != nullptr) idleHook();
-    WaitWhileNothingShows();
-}
+void Idle() { WaitWhileNothingShows(); }
 
 int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
     return ShowSdlMessageBox(owner, text, caption, type);
@@ -336,8 +331,6 @@ const Host sdlHost = {
 const Host& DefaultHost() { return sdlHost; }
 
 }  // namespace win32
-
-void SetIdleHook(void (*hook)()) { win32::idleHook = hook; }
 
 void SetSdlGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
