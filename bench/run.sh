@@ -2,7 +2,7 @@
 # Benchmarks the real program on a virtual display against a plain OpenGL yardstick, in PAIRS run
 # back to back (the two take turns in which goes first), so that a slow spell of a shared machine
 # weighs on both runs of a pair alike; each figure is the median of the pairs' ratios, with the
-# lowest and the highest:
+# lowest, the highest and the interval that holds the true median with at least 90 % probability:
 #   - frames per second at 800 x 600 windowed, against bench/reference_gl (the same 20 strips, the
 #     same trilinear mip-mapped texture and a line of blended text in plain OpenGL);
 #   - CPU time per frame of the whole process (all threads, llvmpipe's included: utime + stime
