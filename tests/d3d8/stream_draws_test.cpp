@@ -1,6 +1,7 @@
 // Draws from the stream source one after the other, as the sphere's strips are drawn: whatever is
-// set between two of them (a state, a texture, the vertex format, the stream, a transform) applies
-// to the second, and a draw with nothing set before it draws its own vertices with the same state.
+// set between two of them (a state, a texture, the vertex format, the stream, a transform, the
+// stream's vertices) applies to the second only, a draw with nothing set before it draws its own
+// vertices with the same state, and every draw of a long run of them reaches the picture.
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -65,7 +66,10 @@ TEST_F(StreamDrawsTest, WhatIsSetBetweenTwoDrawsAppliesToTheSecond) {
     IDirect3DVertexBuffer8* leftTexels = MakeBuffer(vertices, kTexturedScreenFvf);
     IDirect3DTexture8* redGreen = MakeTexture(0xFFFF0000, 0xFF00FF00);
     IDirect3DTexture8* magenta = MakeTexture(0xFFFF00FF, 0xFFFF00FF);
-    ASSERT_TRUE(buffer && leftTexels && redGreen && magenta);
+    Quad(0, 0.75f, &vertices[0]);
+    Quad(50, 0.75f, &vertices[4]);
+    IDirect3DVertexBuffer8* rewritten = MakeBuffer(vertices, kTexturedScreenFvf);
+    ASSERT_TRUE(buffer && leftTexels && redGreen && magenta && rewritten);
     constexpr UINT stride = sizeof(TexturedScreenVertex);
 
     struct Case {
@@ -119,6 +123,15 @@ TEST_F(StreamDrawsTest, WhatIsSetBetweenTwoDrawsAppliesToTheSecond) {
         {"a vertex format without texture coordinates", [&] { device->SetVertexShader(kScreenFvf); }, 4,
          0xFF0000},
         {"another stream source", [&] { device->SetStreamSource(0, leftTexels, stride); }, 4, 0xFF0000},
+        // The first draw was made with the vertices as they were: it keeps the right texel.
+        {"the stream's vertices rewritten",
+         [&] {
+             BYTE* locked = nullptr;
+             ASSERT_EQ(rewritten->Lock(0, 0, &locked, 0), D3D_OK);
+             for (int i = 0; i < 12; ++i) reinterpret_cast<TexturedScreenVertex*>(locked)[i].u = 0.25f;
+             EXPECT_EQ(rewritten->Unlock(), D3D_OK);
+         },
+         4, 0xFF0000, [&] { device->SetStreamSource(0, rewritten, stride); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +167,51 @@ TEST_F(StreamDrawsTest, WhatIsSetBetweenTwoDrawsAppliesToTheSecond) {
         // Only the quads drawn have colour.
         const int untouched = c.startVertex == 4 ? 125 : 75;
         EXPECT_EQ(picture.Rgb(untouched, 25), 0x000000u);
+    }
+}
+
+// More draws in a row than any batch of them holds, with the primitive type changing in the
+// middle: every quad drawn is in the picture, and only those.
+TEST_F(StreamDrawsTest, EveryDrawOfALongRunReachesThePicture) {
+    constexpr int strips = 80;  // 10 x 10 pixel quads, 20 to a row
+    std::vector<ScreenVertex> vertices;
+    auto corner = [&](int quad, int dx, int dy) {
+        const float x = static_cast<float>(quad % 20 * 10 + dx * 10);
+        const float y = static_cast<float>(quad / 20 * 20 + dy * 10);
+        vertices.push_back({x, y, 0, 1, 0xFFFFFFFF});
+    };
+    for (int quad = 0; quad < strips; ++quad) {
+        corner(quad, 0, 0), corner(quad, 1, 0), corner(quad, 0, 1), corner(quad, 1, 1);
+    }
+    // One more quad as a triangle list, on the row below the strips.
+    for (int index : {0, 1, 2, 1, 3, 2}) corner(strips, index & 1, index >> 1);
+    IDirect3DVertexBuffer8* buffer = nullptr;
+    const UINT size = static_cast<UINT>(vertices.size() * sizeof vertices[0]);
+    ASSERT_EQ(device->CreateVertexBuffer(size, 0, kScreenFvf, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+    objects.push_back(buffer);
+    BYTE* locked = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &locked, 0), D3D_OK);
+    std::memcpy(locked, vertices.data(), size);
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    device->SetVertexShader(kScreenFvf);
+    device->SetStreamSource(0, buffer, sizeof(ScreenVertex));
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    device->BeginScene();
+    for (int quad = 0; quad < strips; ++quad) {
+        if (quad == strips / 2) {
+            EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, strips * 4, 2), D3D_OK);
+        }
+        EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(quad * 4), 2), D3D_OK);
+    }
+    device->EndScene();
+    Picture picture = PresentAndRead();
+    ASSERT_GE(picture.width, 200);
+    ASSERT_GE(picture.height, 100);
+    for (int quad = 0; quad <= strips; ++quad) {
+        const int left = quad % 20 * 10, top = quad / 20 * 20;
+        EXPECT_EQ(picture.Count(left, top, left + 10, top + 10, 0xFFFFFF), 100) << "quad " << quad;
+        EXPECT_EQ(picture.Count(left, top + 10, left + 10, top + 20, 0x000000), 100) << "below quad " << quad;
     }
 }
 

@@ -196,9 +196,11 @@ void GlDevice::ReleaseBindings() {
 }
 
 void GlDevice::MakeCurrent() {
-    if (currentDevice == this) return;
-    SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
-    currentDevice = this;
+    if (currentDevice != this) {
+        SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+        currentDevice = this;
+    }
+    if (queuedDraws != 0) SendQueuedDraws();
 }
 
 HRESULT GlDevice::GetDirect3D(IDirect3D8** result) {

@@ -193,7 +193,9 @@ public:
                                            const D3DTRIPATCH_INFO* info) override;
     HRESULT STDMETHODCALLTYPE DeletePatch(UINT handle) override;
 
-    // Makes this device's context current on the thread (cheap when it already is).
+    // Makes this device's context current on the thread (cheap when it already is) and sends the
+    // draws still queued: every call that reaches OpenGL comes through here first, so OpenGL sees
+    // the draws and whatever follows them in the order the caller made them.
     void MakeCurrent();
     const GlLimits& Limits() const { return limits; }
     // A vertex buffer's OpenGL buffer is going: no vertex array layout may count on it any more
@@ -227,6 +229,8 @@ private:
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
                  UINT stride, GLint firstVertex);
     void BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr offset, UINT stride);
+    void QueueDraw(GLenum mode, GLint first, GLsizei count);
+    void SendQueuedDraws();
 
     // device_present.cpp
     void ChooseDrawTarget();
@@ -266,6 +270,14 @@ private:
     // state, a transform, the viewport, a texture, the stream, the vertex format): the next draw
     // from the stream source needs only its own glDrawArrays (the sphere's strips after the first).
     bool sourceDrawCurrent = false;
+    // Stream-source draws waiting for the next call that reaches OpenGL, all of one primitive type:
+    // the sphere's strips go as one glMultiDrawArrays, which costs the driver one draw's set-up in
+    // place of one each.
+    static constexpr int maxQueuedDraws = 32;
+    GLenum queuedMode = GL_TRIANGLES;
+    GLint queuedFirst[maxQueuedDraws] = {};
+    GLsizei queuedCount[maxQueuedDraws] = {};
+    int queuedDraws = 0;
     // Stage 0's sampling as the stage states ask for it, bound at the next draw.
     SamplerCache samplers;
     SamplerSettings samplerSettings;

@@ -130,10 +130,33 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
         transformDirty = false;
     }
     program.Upload(shading);
+    sourceDrawCurrent = &array == &sourceArray;
+    if (sourceDrawCurrent) {
+        QueueDraw(mode, firstVertex, count);
+        return D3D_OK;
+    }
     glDrawArrays(mode, firstVertex, count);
     D3D8GL_CHECK();
-    sourceDrawCurrent = &array == &sourceArray;
     return D3D_OK;
+}
+
+void GlDevice::QueueDraw(GLenum mode, GLint first, GLsizei count) {
+    if (queuedDraws == maxQueuedDraws || (queuedDraws != 0 && mode != queuedMode)) MakeCurrent();
+    queuedMode = mode;
+    queuedFirst[queuedDraws] = first;
+    queuedCount[queuedDraws] = count;
+    ++queuedDraws;
+}
+
+void GlDevice::SendQueuedDraws() {
+    const int draws = queuedDraws;
+    queuedDraws = 0;
+    if (draws == 1) {
+        glDrawArrays(queuedMode, queuedFirst[0], queuedCount[0]);
+    } else {
+        glMultiDrawArrays(queuedMode, queuedFirst, queuedCount, draws);
+    }
+    D3D8GL_CHECK();
 }
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) {
@@ -147,10 +170,9 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex
     if (end > streamSource->Length()) return D3DERR_INVALIDCALL;
     if (sourceDrawCurrent) {
         // The layout, the shading program and its uniforms, the sampler and the blend function are
-        // the ones the last draw set up from this very state.
-        MakeCurrent();
-        glDrawArrays(mode, static_cast<GLint>(startVertex), count);
-        D3D8GL_CHECK();
+        // the ones the last draw set up from this very state, and nothing has reached OpenGL since:
+        // the draw joins the queue.
+        QueueDraw(mode, static_cast<GLint>(startVertex), count);
         return D3D_OK;
     }
     // The buffer's vertices are addressed from its start, so all bands of a mesh share one layout.
