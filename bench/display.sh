@@ -93,6 +93,26 @@ start_reference() {
   reference=$!
 }
 
+# move_window WINDOW X Y: puts the window there once it shows and until it stays there. The program
+# places its own window as it shows it (SetWindowPos, then ShowWindow), after its window has been
+# made and can be found: a move before that is undone, and its window would stay where the
+# yardstick's is, under it. Fails when the window does not stay put within about 5 seconds.
+move_window() {
+  local window=$1 x=$2 y=$3 position
+  for _ in $(seq 25); do
+    if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      xdotool windowmove "$window" "$x" "$y" 2>/dev/null || true
+      sleep 0.2
+      position=$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Position:/ {print $2}')
+      [ "$position" = "$x,$y" ] && return 0
+    else
+      sleep 0.2
+    fi
+  done
+  echo "window $window did not stay at $x,$y" >&2
+  return 1
+}
+
 # place_side_by_side ROUND: waits for both windows and puts them next to each other, the program
 # on the left in rounds 1, 2, 5, 6, ... and on the right in the others; sets window (the
 # program's, for quit_with_escape).
@@ -107,6 +127,6 @@ place_side_by_side() {
   [ -n "$other" ] || return 0
   left=$window right=$other
   if [ $((($1 - 1) / 2 % 2)) -eq 1 ]; then left=$other right=$window; fi
-  xdotool windowmove "$left" 20 30 2>/dev/null || true
-  xdotool windowmove "$right" 860 30 2>/dev/null || true
+  move_window "$left" 20 30 || true
+  move_window "$right" 860 30 || true
 }
