@@ -94,9 +94,9 @@ start_reference() {
 }
 
 # move_window WINDOW X Y: puts the window there once it shows and until it stays there. The program
-# places its own window as it shows it (SetWindowPos, then ShowWindow), after its window has been
-# made and can be found: a move before that is undone, and its window would stay where the
-# yardstick's is, under it. Fails when the window does not stay put within about 5 seconds.
+# makes its window hidden (it can be found from then on) and places and shows it with one
+# SetWindowPos: a move before that is undone, and its window would stay where the yardstick's is,
+# under it. Fails when the window does not stay put within about 5 seconds.
 move_window() {
   local window=$1 x=$2 y=$3 position
   for _ in $(seq 25); do

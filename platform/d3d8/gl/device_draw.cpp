@@ -141,6 +141,7 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
 }
 
 void GlDevice::QueueDraw(GLenum mode, GLint first, GLsizei count) {
+    // MakeCurrent sends what is queued: a full queue, or one of another primitive type, goes first.
     if (queuedDraws == maxQueuedDraws || (queuedDraws != 0 && mode != queuedMode)) MakeCurrent();
     queuedMode = mode;
     queuedFirst[queuedDraws] = first;
