@@ -1,6 +1,7 @@
 // The fixed-function state this program and its utility library use: texture stage 0 operations,
 // vertex colours, lighting off and on, blending, the alpha test, depth states, fill mode, filters.
 #include <cstring>
+#include <vector>
 
 #include "gl_device_fixture.h"
 
@@ -217,6 +218,64 @@ TEST_F(ShadingTest, DepthStates) {
         Picture picture = PresentAndRead();
         ASSERT_EQ(picture.width, width);
         EXPECT_EQ(picture.Rgb(50, 50), c.expected);
+    }
+}
+
+// ZWRITEENABLE decides depth writes however it and ZENABLE were set before the draw: set while the
+// test is off, turned back on while it is off, the test switched off and on again (the font's
+// Begin and End switch both). A Clear in between still clears the depth.
+TEST_F(ShadingTest, DepthWritesFollowTheStatesInWhateverOrderTheyCame) {
+    struct Step {
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;  // after a frame that leaves depth 0.3 over the quads
+        bool nearQuad;            // near red (z 0.3) drawn before far green (z 0.6)
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"writes off with the test off, then the test on",
+         {{D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_ZWRITEENABLE, FALSE}, {D3DRS_ZENABLE, D3DZB_TRUE}},
+         true,
+         0x00FF00},
+        {"writes off and back on while the test is off",
+         {{D3DRS_ZWRITEENABLE, FALSE},
+          {D3DRS_ZENABLE, D3DZB_FALSE},
+          {D3DRS_ZWRITEENABLE, TRUE},
+          {D3DRS_ZENABLE, D3DZB_TRUE}},
+         true,
+         0xFF0000},
+        {"the test off and on again with writes off",
+         {{D3DRS_ZWRITEENABLE, FALSE}, {D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_ZENABLE, D3DZB_TRUE}},
+         true,
+         0x00FF00},
+        {"both off, then put back in reverse",
+         {{D3DRS_ZENABLE, D3DZB_FALSE},
+          {D3DRS_ZWRITEENABLE, FALSE},
+          {D3DRS_ZWRITEENABLE, TRUE},
+          {D3DRS_ZENABLE, D3DZB_TRUE}},
+         true,
+         0xFF0000},
+        {"cleared after writes came back on while the test was off",
+         {{D3DRS_ZWRITEENABLE, FALSE}, {D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_ZWRITEENABLE, TRUE}},
+         false,
+         0x00FF00},
+    };
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        FrameColor(0xFF000000, [&] { FillRect(0, 0, 100, 100, 0xFFFF0000, 0.3f); });
+        for (const Step& step : c.steps) device->SetRenderState(step.state, step.value);
+        const DWORD seen = FrameColor(0xFF000000, [&] {
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+            if (c.nearQuad) FillRect(0, 0, 100, 100, 0xFFFF0000, 0.3f);
+            FillRect(0, 0, 100, 100, 0xFF00FF00, 0.6f);
+        });
+        EXPECT_EQ(seen, c.expected);
     }
 }
 

@@ -147,8 +147,8 @@ HRESULT GlDevice::Initialize() {
     drawDirect = ShowsWindowFramebufferDirectly();
     if (drawDirect) backBuffer.ReleaseStorage();
     // Both targets start black, as a new back buffer shows on most adapters.
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
+    SetClearColor(0xFF000000);
+    SetClearDepth(1.0f);
     glClearStencil(0);
     if (backBuffer.HasStorage()) {
         glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.DrawFramebuffer());

@@ -215,6 +215,9 @@ private:
     void ApplyStageState(D3DTEXTURESTAGESTATETYPE type);
     void ApplyViewport();
     void ApplySampler();
+    void ApplyDepthMask();
+    void SetClearColor(D3DCOLOR color);
+    void SetClearDepth(float z);
 
     // A vertex array and what it points at now, so that repeated draws skip the pointer setup.
     struct VertexArrayState {
@@ -278,13 +281,21 @@ private:
     GLint queuedFirst[maxQueuedDraws] = {};
     GLsizei queuedCount[maxQueuedDraws] = {};
     int queuedDraws = 0;
-    // Stage 0's sampling as the stage states ask for it, bound at the next draw.
+    // Stage 0's sampling: a change of its stage states binds the sampler they ask for at the next
+    // draw.
     SamplerCache samplers;
-    SamplerSettings samplerSettings;
     bool samplerDirty = true;
     // SRCBLEND and DESTBLEND come one at a time: OpenGL gets the pair at a draw that blends, when
     // it differs from the pair it has (its initial one is ONE, ZERO).
     GLenum appliedBlendFunc[2] = {GL_ONE, GL_ZERO};
+    // OpenGL writes no depth while its depth test is off, so ZWRITEENABLE reaches it only while
+    // the test is on: the font's Begin and End, which switch both, then cost no glDepthMask.
+    GLboolean appliedDepthMask = GL_TRUE;
+    // The clear colour and depth OpenGL has, so that a frame's Clear sends only what changed.
+    D3DCOLOR appliedClearColor = 0;
+    float appliedClearDepth = 1.0f;
+    bool clearColorKnown = false;
+    bool clearDepthKnown = false;
     GLuint streamingBuffer = 0;
     GLsizeiptr streamingCapacity = 0;
     GLsizeiptr streamingOffset = 0;

@@ -107,7 +107,7 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
     MakeCurrent();
     BindVertexLayout(array, buffer, 0, stride);
     if (samplerDirty) {
-        samplers.Bind(samplerSettings);
+        ApplySampler();
         samplerDirty = false;
     }
     if (renderStates[D3DRS_ALPHABLENDENABLE]) {

@@ -76,7 +76,7 @@ void GlDevice::ComposeFrontBuffer(const RECT& picture, int displayWidth, int dis
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    SetClearColor(0xFF000000);
     glClear(GL_COLOR_BUFFER_BIT);
     if (backBuffer.HasLastFrame()) {
         const int width = backBuffer.Width();

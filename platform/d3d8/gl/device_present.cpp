@@ -25,8 +25,30 @@ void GlDevice::ChooseDrawTarget() {
         drawDirect = true;
         return;
     }
+    // Making it opened the write masks and cleared with black and depth 1.
+    appliedDepthMask = GL_TRUE;
+    appliedClearColor = 0xFF000000;
+    appliedClearDepth = 1.0f;
+    clearColorKnown = clearDepthKnown = true;
     ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
-    ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
+    ApplyDepthMask();
+}
+
+void GlDevice::SetClearColor(D3DCOLOR color) {
+    if (clearColorKnown && color == appliedClearColor) return;
+    glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
+                 static_cast<float>((color >> 24) & 0xFF) / 255.0f);
+    appliedClearColor = color;
+    clearColorKnown = true;
+}
+
+void GlDevice::SetClearDepth(float z) {
+    // A NaN never equals what was sent, and is sent as it comes, as before.
+    if (clearDepthKnown && z == appliedClearDepth) return;
+    glClearDepth(z);
+    appliedClearDepth = z;
+    clearDepthKnown = true;
 }
 
 void GlDevice::BindDrawTarget() {
@@ -82,19 +104,16 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     // Clear ignores the write masks of the render states: they are opened for it where they are
     // shut, and put back after.
     const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
-    const bool depthMasked = !renderStates[D3DRS_ZWRITEENABLE];
+    const bool depthMasked = appliedDepthMask == GL_FALSE;
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(color & 0xFF) / 255.0f,
-                     static_cast<float>((color >> 24) & 0xFF) / 255.0f);
+        SetClearColor(color);
         if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;
-        glClearDepth(z < 0.0f ? 0.0 : (z > 1.0f ? 1.0 : z));
+        SetClearDepth(z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z));
         if (depthMasked) glDepthMask(GL_TRUE);
     }
     if (flags & D3DCLEAR_STENCIL) {
@@ -134,9 +153,7 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     if (colorMasked && (flags & D3DCLEAR_TARGET)) {
         ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
     }
-    if (depthMasked && (flags & D3DCLEAR_ZBUFFER)) {
-        ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
-    }
+    if (depthMasked && (flags & D3DCLEAR_ZBUFFER)) glDepthMask(GL_FALSE);
     D3D8GL_CHECK();
     return D3D_OK;
 }
@@ -162,7 +179,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (target.left > 0 || target.top > 0) {
-            glClearColor(0, 0, 0, 1);
+            SetClearColor(0xFF000000);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         const bool sameSize =

@@ -71,7 +71,7 @@ void GlDevice::SetDefaultStates() {
         s[D3DTSS_MAXANISOTROPY] = 1;
     }
     ApplyStageState(D3DTSS_COLOROP);
-    ApplySampler();
+    samplerDirty = true;
 
     world = view = projection = Identity();
     for (D3DMATRIX& m : textureTransforms) m = Identity();
@@ -87,12 +87,13 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
         case D3DRS_ZENABLE:
             if (value != D3DZB_FALSE && depthFormat != nullptr) {
                 glEnable(GL_DEPTH_TEST);
+                ApplyDepthMask();
             } else {
                 glDisable(GL_DEPTH_TEST);
             }
             break;
         case D3DRS_ZWRITEENABLE:
-            glDepthMask(value ? GL_TRUE : GL_FALSE);
+            ApplyDepthMask();
             break;
         case D3DRS_ZFUNC:
             glDepthFunc(CompareFunction(value));
@@ -154,6 +155,15 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     }
 }
 
+void GlDevice::ApplyDepthMask() {
+    if (renderStates[D3DRS_ZENABLE] == D3DZB_FALSE || depthFormat == nullptr) return;
+    const GLboolean mask = renderStates[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE;
+    if (mask != appliedDepthMask) {
+        glDepthMask(mask);
+        appliedDepthMask = mask;
+    }
+}
+
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (static_cast<unsigned>(state) >= static_cast<unsigned>(renderStateCount)) return D3DERR_INVALIDCALL;
     if (renderStates[state] == value) return D3D_OK;
@@ -183,10 +193,10 @@ void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
 }
 
 void GlDevice::ApplySampler() {
+    // Made at the draw from the stage states it finds: a caller changes several in a row (the
+    // font's Begin and End change five each), and only the last of them counts.
     const DWORD* s = stageStates[0];
-    // Only noted here: a caller changes several stage states in a row (the font's Begin and End
-    // change five), and the draw binds the sampler of the settings it ends with.
-    SamplerSettings& settings = samplerSettings;
+    SamplerSettings settings;
     settings.minFilter = MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]);
     settings.magFilter = MagnifyingFilter(s[D3DTSS_MAGFILTER]);
     settings.wrapS = AddressMode(s[D3DTSS_ADDRESSU]);
@@ -195,7 +205,7 @@ void GlDevice::ApplySampler() {
     // D3DTSS_MAXMIPLEVEL is the largest (most detailed) level used.
     settings.minLod = static_cast<float>(s[D3DTSS_MAXMIPLEVEL]);
     std::memcpy(&settings.lodBias, &s[D3DTSS_MIPMAPLODBIAS], sizeof settings.lodBias);
-    samplerDirty = true;
+    samplers.Bind(settings);
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
@@ -224,7 +234,7 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE typ
         case D3DTSS_BORDERCOLOR:
         case D3DTSS_MAXMIPLEVEL:
         case D3DTSS_MIPMAPLODBIAS:
-            ApplySampler();
+            samplerDirty = true;
             break;
         default:
             break;
