@@ -358,9 +358,9 @@ TEST_F(ShadingTest, FiltersAndMipLevels) {
     EXPECT_EQ(FrameColor(0xFF000000, drawSized(1), 0, 0), 0xFF0000u) << "no mip filter: level 0 only";
 }
 
-// Sampling set between draws of one frame applies to the draws after it only, also when a frame
-// uses more combinations of sampling states than the device keeps sampler objects for (the border
-// colour makes each combination its own) and a later frame comes back to the first ones.
+// Sampling set between draws of one frame applies to the draws after it only, also when each draw
+// of a frame has a combination of its own (the border colour makes each its own) and a later frame
+// comes back to the first ones.
 TEST_F(ShadingTest, SamplingChangedBetweenDrawsOfOneFrameAppliesToTheNextDraw) {
     const DWORD texels[4] = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF};  // black | white columns
     MakeTexture(2, texels);
@@ -438,6 +438,58 @@ TEST_F(ShadingTest, DrawsFromMemoryAndFromVertexBuffersMixInOneFrame) {
         }
     }
     EXPECT_EQ(buffer->Release(), 0u);
+}
+
+// Each texture is drawn with the sampling the stage has when it is drawn, whatever it was drawn
+// with before: two textures with filters of their own in one frame (as the sphere's and the
+// font's), one of them drawn again with the other's, and a change made while no texture was set.
+TEST_F(ShadingTest, EachTextureIsSampledAsTheStageSaysWhenItIsDrawn) {
+    const DWORD texels[4] = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF};  // black | white columns
+    MakeTexture(2, texels);
+    IDirect3DTexture8* other = CreateFilledTexture(2, 2, 1, D3DFMT_A8R8G8B8,
+                                                   [&](UINT, UINT x, UINT y) { return texels[y * 2 + x]; });
+    ASSERT_NE(other, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    struct Draw {
+        IDirect3DTexture8* texture;
+        DWORD magFilter;  // set before the texture
+    };
+    const Draw draws[] = {
+        {texture, D3DTEXF_POINT}, {other, D3DTEXF_LINEAR},   {texture, D3DTEXF_LINEAR},
+        {other, D3DTEXF_POINT},   {nullptr, D3DTEXF_LINEAR}, {other, D3DTEXF_LINEAR},
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1, 0);
+        device->BeginScene();
+        int quad = 0;
+        for (const Draw& draw : draws) {
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, draw.magFilter);
+            device->SetTexture(0, draw.texture);
+            if (draw.texture == nullptr) continue;
+            DrawTexturedRect(static_cast<float>(quad) * 40.0f, 0, static_cast<float>(quad) * 40.0f + 40, 40,
+                             0xFFFFFFFF);
+            ++quad;
+        }
+        device->EndScene();
+        device->SetTexture(0, nullptr);
+        Picture picture = PresentAndRead();
+        ASSERT_GE(picture.width, 200);
+        int drawn = 0;
+        for (const Draw& draw : draws) {
+            if (draw.texture == nullptr) continue;
+            // Right of the quad's middle: white with POINT, between the columns with LINEAR.
+            const DWORD rgb = picture.Rgb(drawn * 40 + 20, 20);
+            if (draw.magFilter == D3DTEXF_POINT) {
+                EXPECT_EQ(rgb, 0xFFFFFFu) << "draw " << drawn;
+            } else {
+                EXPECT_TRUE(Near(rgb, 0x7F7F7F, 40) && rgb != 0xFFFFFFu)
+                    << "draw " << drawn << " " << std::hex << rgb;
+            }
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(other->Release(), 0u);
 }
 
 }  // namespace

@@ -169,7 +169,6 @@ GlDevice::~GlDevice() {
         program.Destroy();
         if (sourceArray.array != 0) glDeleteVertexArrays(1, &sourceArray.array);
         if (streamingArray.array != 0) glDeleteVertexArrays(1, &streamingArray.array);
-        samplers.Destroy();
         if (streamingBuffer != 0) glDeleteBuffers(1, &streamingBuffer);
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));

@@ -30,7 +30,7 @@
 #include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_limits.h"
-#include "platform/d3d8/gl/sampler_cache.h"
+#include "platform/d3d8/gl/texture_sampling.h"
 #include "platform/d3d8/gl/shading_state.h"
 
 struct SDL_Window;
@@ -281,9 +281,11 @@ private:
     GLint queuedFirst[maxQueuedDraws] = {};
     GLsizei queuedCount[maxQueuedDraws] = {};
     int queuedDraws = 0;
-    // Stage 0's sampling: a change of its stage states binds the sampler they ask for at the next
-    // draw.
-    SamplerCache samplers;
+    // Stage 0's sampling as its stage states ask for it, made again at the next draw after one of
+    // them changed; the draw gives it to the texture it draws with when a state or the texture
+    // changed since the last draw.
+    SamplerSettings stageSampling;
+    bool stageSamplingDirty = true;
     bool samplerDirty = true;
     // SRCBLEND and DESTBLEND come one at a time: OpenGL gets the pair at a draw that blends, when
     // it differs from the pair it has (its initial one is ONE, ZERO).

@@ -71,7 +71,7 @@ void GlDevice::SetDefaultStates() {
         s[D3DTSS_MAXANISOTROPY] = 1;
     }
     ApplyStageState(D3DTSS_COLOROP);
-    samplerDirty = true;
+    stageSamplingDirty = samplerDirty = true;
 
     world = view = projection = Identity();
     for (D3DMATRIX& m : textureTransforms) m = Identity();
@@ -193,10 +193,14 @@ void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
 }
 
 void GlDevice::ApplySampler() {
+    if (!stageSamplingDirty) {
+        if (textures[0] != nullptr) textures[0]->Sample(stageSampling);
+        return;
+    }
     // Made at the draw from the stage states it finds: a caller changes several in a row (the
     // font's Begin and End change five each), and only the last of them counts.
     const DWORD* s = stageStates[0];
-    SamplerSettings settings;
+    SamplerSettings& settings = stageSampling;
     settings.minFilter = MinifyingFilter(s[D3DTSS_MINFILTER], s[D3DTSS_MIPFILTER]);
     settings.magFilter = MagnifyingFilter(s[D3DTSS_MAGFILTER]);
     settings.wrapS = AddressMode(s[D3DTSS_ADDRESSU]);
@@ -205,7 +209,8 @@ void GlDevice::ApplySampler() {
     // D3DTSS_MAXMIPLEVEL is the largest (most detailed) level used.
     settings.minLod = static_cast<float>(s[D3DTSS_MAXMIPLEVEL]);
     std::memcpy(&settings.lodBias, &s[D3DTSS_MIPMAPLODBIAS], sizeof settings.lodBias);
-    samplers.Bind(settings);
+    stageSamplingDirty = false;
+    if (textures[0] != nullptr) textures[0]->Sample(settings);
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
@@ -234,7 +239,7 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE typ
         case D3DTSS_BORDERCOLOR:
         case D3DTSS_MAXMIPLEVEL:
         case D3DTSS_MIPMAPLODBIAS:
-            samplerDirty = true;
+            stageSamplingDirty = samplerDirty = true;
             break;
         default:
             break;
@@ -342,6 +347,7 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
         // Unit 0 is the only one the device uses, and stays the active one.
         glBindTexture(GL_TEXTURE_2D, glTexture != nullptr ? glTexture->Texture() : 0);
         shading.textureBound = glTexture != nullptr ? 1 : 0;
+        samplerDirty = true;
     }
     if (previous != nullptr) previous->Unbind();
     return D3D_OK;

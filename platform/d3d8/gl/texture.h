@@ -21,6 +21,7 @@
 
 #include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/resource.h"
+#include "platform/d3d8/gl/texture_sampling.h"
 
 namespace d3d8gl {
 
@@ -50,6 +51,12 @@ public:
     bool OwnedBy(const GlDevice* owner) const { return device == owner; }
     D3DPOOL Pool() const { return pool; }
     GLuint Texture() const { return texture; }
+    // Gives this texture, bound to unit 0, the stage's sampling where it has other settings.
+    void Sample(const SamplerSettings& settings) {
+        if (settings == sampling) return;
+        SendSampling(sampling, settings);
+        sampling = settings;
+    }
     // Bytes this texture holds in memory (its levels' copies), for the device's tests.
     std::size_t MemoryBytes() const;
 
@@ -79,6 +86,7 @@ private:
     const D3DPOOL pool;
     UINT levelCount = 0;
     Level levels[maxTextureLevels];
+    SamplerSettings sampling;  // what OpenGL's texture has
 };
 
 }  // namespace d3d8gl
