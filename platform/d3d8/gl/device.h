@@ -215,6 +215,7 @@ private:
     void ApplyStageState(D3DTEXTURESTAGESTATETYPE type);
     void ApplyViewport();
     void ApplySampler();
+    void MakeStageSampling();
     void ApplyDepthMask();
     void SetClearColor(D3DCOLOR color);
     void SetClearDepth(float z);
@@ -293,11 +294,10 @@ private:
     // OpenGL writes no depth while its depth test is off, so ZWRITEENABLE reaches it only while
     // the test is on: the font's Begin and End, which switch both, then cost no glDepthMask.
     GLboolean appliedDepthMask = GL_TRUE;
-    // The clear colour and depth OpenGL has, so that a frame's Clear sends only what changed.
+    // The clear colour and depth OpenGL has (a new context's are transparent black and 1), so that
+    // a frame's Clear sends only what changed.
     D3DCOLOR appliedClearColor = 0;
     float appliedClearDepth = 1.0f;
-    bool clearColorKnown = false;
-    bool clearDepthKnown = false;
     GLuint streamingBuffer = 0;
     GLsizeiptr streamingCapacity = 0;
     GLsizeiptr streamingOffset = 0;

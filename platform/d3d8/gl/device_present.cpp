@@ -29,26 +29,22 @@ void GlDevice::ChooseDrawTarget() {
     appliedDepthMask = GL_TRUE;
     appliedClearColor = 0xFF000000;
     appliedClearDepth = 1.0f;
-    clearColorKnown = clearDepthKnown = true;
     ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
     ApplyDepthMask();
 }
 
 void GlDevice::SetClearColor(D3DCOLOR color) {
-    if (clearColorKnown && color == appliedClearColor) return;
+    if (color == appliedClearColor) return;
     glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                  static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
                  static_cast<float>((color >> 24) & 0xFF) / 255.0f);
     appliedClearColor = color;
-    clearColorKnown = true;
 }
 
 void GlDevice::SetClearDepth(float z) {
-    // A NaN never equals what was sent, and is sent as it comes, as before.
-    if (clearDepthKnown && z == appliedClearDepth) return;
+    if (z == appliedClearDepth) return;
     glClearDepth(z);
     appliedClearDepth = z;
-    clearDepthKnown = true;
 }
 
 void GlDevice::BindDrawTarget() {

@@ -193,10 +193,14 @@ void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
 }
 
 void GlDevice::ApplySampler() {
-    if (!stageSamplingDirty) {
-        if (textures[0] != nullptr) textures[0]->Sample(stageSampling);
-        return;
+    if (stageSamplingDirty) {
+        MakeStageSampling();
+        stageSamplingDirty = false;
     }
+    if (textures[0] != nullptr) textures[0]->Sample(stageSampling);
+}
+
+void GlDevice::MakeStageSampling() {
     // Made at the draw from the stage states it finds: a caller changes several in a row (the
     // font's Begin and End change five each), and only the last of them counts.
     const DWORD* s = stageStates[0];
@@ -209,8 +213,6 @@ void GlDevice::ApplySampler() {
     // D3DTSS_MAXMIPLEVEL is the largest (most detailed) level used.
     settings.minLod = static_cast<float>(s[D3DTSS_MAXMIPLEVEL]);
     std::memcpy(&settings.lodBias, &s[D3DTSS_MIPMAPLODBIAS], sizeof settings.lodBias);
-    stageSamplingDirty = false;
-    if (textures[0] != nullptr) textures[0]->Sample(settings);
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
