@@ -69,7 +69,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                             LPVOID param) {
     using namespace win32;
-    if (!CurrentHost().MayCreateWindow()) {
+    if (Refused(RefusableCall::CreateWindowEx)) {
         SetLastError(errorInvalidParameter);
         return nullptr;
     }
@@ -144,7 +144,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND handle) {
     using namespace win32;
-    if (!CurrentHost().MayDestroyWindow()) {
+    if (Refused(RefusableCall::DestroyWindow)) {
         SetLastError(errorInvalidWindowHandle);
         return FALSE;
     }
