@@ -326,3 +326,42 @@ TEST_F(WindowsTest, HostResizeSendsSizeWithTheNewClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowsTest, InstallForgetsEveryPartOfTheProcess) {
+    HWND window = CreateRecorderWindow();
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    headless::PressKey('A');
+    Drain();
+    ASSERT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
+    PostQuitMessage(3);
+    ShowCursor(FALSE);
+    HFONT font = CreateFontA(25, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(font, nullptr);
+
+    headless::Install();
+
+    EXPECT_TRUE(headless::Windows().empty());
+    EXPECT_FALSE(IsWindow(window));
+    MSG msg = {};
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "message " << msg.message;
+    EXPECT_EQ(headless::CursorDisplayCount(), 0);
+    LOGFONTA description = {};
+    EXPECT_EQ(GetObjectA(font, sizeof(description), &description), 0);
+    // The class is gone, a new window gets a handle of its own, and 'A' is no longer held.
+    ASSERT_NE(RegisterRecorder(), 0);
+    HWND next = CreateRecorderWindow();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, window);
+    ShowWindow(next, SW_SHOWNORMAL);
+    ClearReceived();
+    headless::PressKey('A');
+    Drain();
+    std::vector<Received> downs = ReceivedOf(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lParam & (LPARAM{1} << 30), 0) << "a fresh press, not an auto-repeat";
+}
+
+}  // namespace

@@ -24,7 +24,7 @@ std::string Lower(const char* text) {
 }
 
 ATOM AtomOf(const std::string& lowerName) {
-    auto& names = State().atomNames;
+    auto& names = LastingNames().atomNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == lowerName) {
             return static_cast<ATOM>(firstClassAtom + i);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/win32/core/cursor.h"
+#include "platform/win32/core/fresh_process.h"
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/message_box_style.h"
