@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/bmp_file.h"
 #include "display/scene.h"
-#include "display/screenshot.h"
 #include "fake_display.h"
 #include "temp_dir.h"
 
