@@ -2,6 +2,8 @@
 // with them or with Direct3D 8's defaults.
 #include "fake_objects.h"
 
+#include <d3dx8.h>
+
 #include <cstring>
 #include <memory>
 
@@ -124,7 +126,7 @@ HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     // Dynamic textures live in the default pool only; nothing draws from a scratch one.
-    bool valid = width > 0 && height > 0 && BytesPerPixel(format) > 0 &&
+    bool valid = width > 0 && height > 0 && formats::BytesPerPixel(format) > 0 &&
                  width <= TheState().caps.MaxTextureWidth && height <= TheState().caps.MaxTextureHeight &&
                  pool != D3DPOOL_SCRATCH && !((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED);
     if (!valid) return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
@@ -151,7 +153,7 @@ HRESULT FakeDevice::CreateImageSurface(UINT width, UINT height, D3DFORMAT format
     Outcome outcome = Record(this, "CreateImageSurface", Args(Num(width), Num(height), Num(format)));
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
-    if (width == 0 || height == 0 || BytesPerPixel(format) == 0) {
+    if (width == 0 || height == 0 || formats::BytesPerPixel(format) == 0) {
         return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
     }
     if (!outcome.Failed() || outcome.leaveObject) {
@@ -188,7 +190,7 @@ HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
     }
     for (size_t level = 0; level < to.size(); ++level) {
         const PixelLevel& given = from[skipped + level];
-        const size_t rowBytes = size_t(given.width) * BytesPerPixel(given.format);
+        const size_t rowBytes = size_t(given.width) * formats::BytesPerPixel(given.format);
         for (UINT y = 0; y < given.height; ++y) {
             std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch], &given.bytes[size_t(y) * given.pitch],
                         rowBytes);
@@ -255,7 +257,8 @@ HRESULT FakeDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix)
     if (outcome.Failed()) return outcome.hr;
     if (!matrix) return D3DERR_INVALIDCALL;
     auto found = transforms.find(state);
-    *matrix = found != transforms.end() ? found->second : IdentityMatrix();
+    D3DXMATRIX identity;
+    *matrix = found != transforms.end() ? found->second : *D3DXMatrixIdentity(&identity);
     return D3D_OK;
 }
 

@@ -32,7 +32,7 @@ HRESULT LockLevel(PixelLevel& level, D3DLOCKED_RECT* lockedRect, const RECT* rec
                       rect->top < rect->bottom && UINT(rect->right) <= level.width &&
                       UINT(rect->bottom) <= level.height;
         if (!inside) return D3DERR_INVALIDCALL;
-        offset = size_t(rect->top) * level.pitch + size_t(rect->left) * BytesPerPixel(level.format);
+        offset = size_t(rect->top) * level.pitch + size_t(rect->left) * formats::BytesPerPixel(level.format);
     }
     level.locked = true;
     lockedRect->Pitch = level.pitch;
