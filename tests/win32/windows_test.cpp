@@ -2,6 +2,7 @@
 // Win32's order, frame metrics and client sizes, style and position changes, titles.
 #include <gtest/gtest.h>
 
+#include "platform/win32/core/host.h"
 #include "platform/win32/headless/headless_host.h"
 #include "recording_window.h"
 
@@ -328,6 +329,17 @@ TEST_F(WindowsTest, HostResizeSendsSizeWithTheNewClientArea) {
 }  // namespace
 
 namespace {
+
+TEST(HeadlessHostTable, FillsEverySlotAndRefusesOnlyWhatATestAsked) {
+    const win32::Host& host = win32::CurrentHost();
+    EXPECT_TRUE(win32::IsComplete(host));
+    ASSERT_NE(host.Refuses, nullptr);
+    headless::Install();
+    headless::FailNext(headless::Failure::DestroyWindow);
+    EXPECT_FALSE(host.Refuses(win32::RefusableCall::CreateWindowEx));
+    EXPECT_TRUE(host.Refuses(win32::RefusableCall::DestroyWindow));
+    EXPECT_FALSE(host.Refuses(win32::RefusableCall::DestroyWindow)) << "once only";
+}
 
 TEST_F(WindowsTest, InstallForgetsEveryPartOfTheProcess) {
     HWND window = CreateRecorderWindow();

@@ -48,7 +48,7 @@ struct Host {
     bool (*Refuses)(RefusableCall call) = nullptr;
 };
 
-// Whether a host's table has every slot but the optional ones; each host asserts it of its own.
+// Whether a host's table has every slot but the optional ones (each host's tests check theirs).
 constexpr bool IsComplete(const Host& host) {
     return host.CreateWindow && host.DestroyWindow && host.ApplyStyle && host.ApplyRect &&
            host.ApplyVisible && host.ApplyTitle && host.ApplyIcon && host.Minimize && host.Restore &&

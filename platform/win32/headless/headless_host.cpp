@@ -190,7 +190,6 @@ constexpr win32::Host headlessHost = {
     .ScreenSize = ScreenSize,
     .Refuses = Refuses,
 };
-static_assert(win32::IsComplete(headlessHost));
 
 }  // namespace
 

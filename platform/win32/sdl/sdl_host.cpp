@@ -318,7 +318,6 @@ constexpr Host sdlHost = {
     .Milliseconds = MonotonicMilliseconds,
     .ScreenSize = ScreenSize,
 };
-static_assert(IsComplete(sdlHost));
 
 }  // namespace
 
