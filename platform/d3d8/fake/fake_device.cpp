@@ -121,8 +121,9 @@ HRESULT FakeDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND d
 
 HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                   D3DPOOL pool, IDirect3DTexture8** texture) {
-    Outcome outcome = Record(this, "CreateTexture",
-                             Args(Num(width), Num(height), Num(levels), Num(usage), Num(format), Num(pool)));
+    Outcome outcome = Record(
+        this, "CreateTexture",
+        Args(Num(width), Num(height), Num(levels), UsageFlags(usage), FormatName(format), PoolName(pool)));
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     // Dynamic textures live in the default pool only; nothing draws from a scratch one.
@@ -138,7 +139,8 @@ HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
 
 HRESULT FakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer8** vertexBuffer) {
-    Outcome outcome = Record(this, "CreateVertexBuffer", Args(Num(length), Num(usage), Num(fvf), Num(pool)));
+    Outcome outcome = Record(this, "CreateVertexBuffer",
+                             Args(Num(length), UsageFlags(usage), VertexFormatFlags(fvf), PoolName(pool)));
     if (!vertexBuffer) return D3DERR_INVALIDCALL;
     *vertexBuffer = nullptr;
     if (length == 0) return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
@@ -150,7 +152,7 @@ HRESULT FakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
 
 HRESULT FakeDevice::CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
                                        IDirect3DSurface8** surface) {
-    Outcome outcome = Record(this, "CreateImageSurface", Args(Num(width), Num(height), Num(format)));
+    Outcome outcome = Record(this, "CreateImageSurface", Args(Num(width), Num(height), FormatName(format)));
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (width == 0 || height == 0 || formats::BytesPerPixel(format) == 0) {
@@ -239,12 +241,13 @@ HRESULT FakeDevice::EndScene() {
 HRESULT FakeDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
     return Record(this, "Clear",
-                  Args(Num(count), rects ? "rects" : "null", Num(flags), Hex(color), Flt(z), Num(stencil)))
+                  Args(Num(count), rects ? "rects" : "null", ClearFlags(flags), Hex(color), Flt(z),
+                       Num(stencil)))
         .hr;
 }
 
 HRESULT FakeDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-    Outcome outcome = Record(this, "SetTransform", Num(state));
+    Outcome outcome = Record(this, "SetTransform", TransformName(state));
     if (!matrix) return D3DERR_INVALIDCALL;
     TheState().transforms.push_back(TransformCall{state, *matrix});
     if (outcome.Failed()) return outcome.hr;
@@ -253,7 +256,7 @@ HRESULT FakeDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m
 }
 
 HRESULT FakeDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-    Outcome outcome = Record(this, "GetTransform", Num(state));
+    Outcome outcome = Record(this, "GetTransform", TransformName(state));
     if (outcome.Failed()) return outcome.hr;
     if (!matrix) return D3DERR_INVALIDCALL;
     auto found = transforms.find(state);
@@ -283,14 +286,15 @@ HRESULT FakeDevice::GetViewport(D3DVIEWPORT8* result) {
 }
 
 HRESULT FakeDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    Outcome outcome = Record(this, "SetRenderState", Args(Num(state), Num(value)));
+    Outcome outcome =
+        Record(this, "SetRenderState", Args(RenderStateName(state), RenderStateValue(state, value)));
     if (outcome.Failed()) return outcome.hr;
     renderStates[state] = value;
     return D3D_OK;
 }
 
 HRESULT FakeDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-    Outcome outcome = Record(this, "GetRenderState", Num(state));
+    Outcome outcome = Record(this, "GetRenderState", RenderStateName(state));
     if (outcome.Failed()) return outcome.hr;
     if (!value) return D3DERR_INVALIDCALL;
     auto found = renderStates.find(state);
@@ -322,7 +326,7 @@ HRESULT FakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
 }
 
 HRESULT FakeDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-    Outcome outcome = Record(this, "GetTextureStageState", Args(Num(stage), Num(type)));
+    Outcome outcome = Record(this, "GetTextureStageState", Args(Num(stage), StageStateName(type)));
     if (outcome.Failed()) return outcome.hr;
     if (!value || stage >= stageCount) return D3DERR_INVALIDCALL;
     auto found = stageStates[stage].find(type);
@@ -331,7 +335,8 @@ HRESULT FakeDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
 }
 
 HRESULT FakeDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    Outcome outcome = Record(this, "SetTextureStageState", Args(Num(stage), Num(type), Num(value)));
+    Outcome outcome = Record(this, "SetTextureStageState",
+                             Args(Num(stage), StageStateName(type), StageStateValue(type, value)));
     if (outcome.Failed()) return outcome.hr;
     if (stage >= stageCount) return D3DERR_INVALIDCALL;
     stageStates[stage][type] = value;
@@ -344,15 +349,15 @@ bool FakeDevice::InScene(const char* call) {
 }
 
 HRESULT FakeDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) {
-    Outcome outcome =
-        Record(this, "DrawPrimitive", Args(Num(primitiveType), Num(startVertex), Num(primitiveCount)));
+    Outcome outcome = Record(this, "DrawPrimitive",
+                             Args(PrimitiveName(primitiveType), Num(startVertex), Num(primitiveCount)));
     if (outcome.Failed()) return outcome.hr;
     if (!InScene("DrawPrimitive")) return D3DERR_INVALIDCALL;
     auto* buffer = FindAs<FakeVertexBuffer>(streamData);
     UINT vertices = VerticesFor(primitiveType, primitiveCount);
     if (!buffer || streamStride == 0 ||
         (size_t(startVertex) + vertices) * streamStride > buffer->bytes.size()) {
-        Error("DrawPrimitive" + Args(Num(primitiveType), Num(startVertex), Num(primitiveCount)) +
+        Error("DrawPrimitive" + Args(PrimitiveName(primitiveType), Num(startVertex), Num(primitiveCount)) +
               " beyond the stream source");
         return D3DERR_INVALIDCALL;
     }
@@ -361,8 +366,9 @@ HRESULT FakeDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVert
 
 HRESULT FakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount,
                                     const void* vertexStreamZeroData, UINT vertexStreamZeroStride) {
-    Outcome outcome = Record(this, "DrawPrimitiveUP",
-                             Args(Num(primitiveType), Num(primitiveCount), Num(vertexStreamZeroStride)));
+    Outcome outcome =
+        Record(this, "DrawPrimitiveUP",
+               Args(PrimitiveName(primitiveType), Num(primitiveCount), Num(vertexStreamZeroStride)));
     DrawUpCall draw{primitiveType, primitiveCount, vertexStreamZeroStride, {}, textures[0], vertexShader};
     if (vertexStreamZeroData) {
         const BYTE* bytes = static_cast<const BYTE*>(vertexStreamZeroData);
@@ -379,7 +385,7 @@ HRESULT FakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primiti
 }
 
 HRESULT FakeDevice::SetVertexShader(DWORD handle) {
-    Outcome outcome = Record(this, "SetVertexShader", Num(handle));
+    Outcome outcome = Record(this, "SetVertexShader", VertexFormatFlags(handle));
     if (outcome.Failed()) return outcome.hr;
     vertexShader = handle;
     return D3D_OK;

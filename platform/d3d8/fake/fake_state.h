@@ -3,6 +3,7 @@
 #ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
 #define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
 
+#include "fake_names.h"
 #include "recording_device.h"
 
 #include "platform/com/com_object.h"
