@@ -2,8 +2,8 @@
 // ("SetRenderState(D3DRS_CULLMODE,D3DCULL_NONE)"), so that a test reads as the call it expects.
 // A number without a name here is written as a number; flags as their names joined by '|', with
 // any unnamed rest in hexadecimal, and 0 as 0.
-#ifndef LUMAVETH_PLATFORM_D3D8_FAKE_NAMES_H
-#define LUMAVETH_PLATFORM_D3D8_FAKE_NAMES_H
+#ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_NAMES_H
+#define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_NAMES_H
 
 #include <d3d8.h>
 

@@ -1,6 +1,7 @@
 // The list of the parts' resets. Registered at each part's first use, never per frame.
 #include "platform/win32/core/process_state.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace win32 {
@@ -17,8 +18,10 @@ std::vector<void (*)()>& Resets() {
 void RegisterPartReset(void (*reset)()) { Resets().push_back(reset); }
 
 void ResetProcessParts() {
-    for (void (*reset)() : Resets()) {
-        reset();
+    // By index: a part first used while another is put back registers itself at the end.
+    std::vector<void (*)()>& resets = Resets();
+    for (std::size_t i = 0; i < resets.size(); ++i) {
+        resets[i]();
     }
 }
 
