@@ -26,28 +26,42 @@ function(lumaveth_sight name)
   target_link_libraries(${name} INTERFACE ${S_LIBS})
 endfunction()
 
-# The Win32, Direct3D 8 and D3DX declarations of the stand-in, included as <windows.h>, <d3d8.h>...
+# The Win32, Direct3D 8 and D3DX declarations the layers compile against, included as <windows.h>,
+# <d3d8.h>...: the stand-in's on Linux; on Windows the real platform's, and from the stand-in's folder
+# only the D3DX declarations, which are the project's own (MinGW-w64 has no d3dx8.h).
 add_library(lumaveth_platform_api INTERFACE)
-target_include_directories(lumaveth_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/platform/include)
+if(WIN32)
+  set(lumavethD3dxInclude ${CMAKE_BINARY_DIR}/d3dx_include)
+  configure_file(${CMAKE_SOURCE_DIR}/platform/include/d3dx8.h ${lumavethD3dxInclude}/d3dx8.h COPYONLY)
+  target_include_directories(lumaveth_platform_api INTERFACE ${lumavethD3dxInclude})
+else()
+  target_include_directories(lumaveth_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/platform/include)
+endif()
 
 # The program sees the platform's declarations and its own two folders, which share its
 # process-wide state; never the stand-in behind the declarations.
 lumaveth_sight(lumaveth_sight_program FOLDERS app display LIBS lumaveth_platform_api)
-# D3DX is written against the Direct3D 8 interface: its own folder and the declarations.
-lumaveth_sight(lumaveth_sight_d3dx FOLDERS platform/d3dx platform/com
-  LIBS lumaveth_platform_api Freetype::Freetype Fontconfig::Fontconfig JPEG::JPEG)
-# The OpenGL device knows the host only through the bridge.
-lumaveth_sight(lumaveth_sight_d3d8_gl FOLDERS platform/d3d8/gl platform/com platform/win32/bridge
-  LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::EPOXY)
+# D3DX is written against the Direct3D 8 interface: its own folder (the portable core and the back
+# ends' folders under it) and the declarations; platform/d3dx/CMakeLists.txt adds the libraries of
+# the back end it builds.
+lumaveth_sight(lumaveth_sight_d3dx FOLDERS platform/d3dx platform/com LIBS lumaveth_platform_api)
 lumaveth_sight(lumaveth_sight_d3d8_fake FOLDERS platform/d3d8/fake platform/com LIBS lumaveth_platform_api)
-# The Win32 core: no SDL, no host of its own; the host table is its seam.
-lumaveth_sight(lumaveth_sight_win32_core FOLDERS platform/win32/core resources LIBS lumaveth_platform_api)
-lumaveth_sight(lumaveth_sight_win32_sdl FOLDERS platform/win32/sdl platform/win32/core platform/win32/bridge
-  LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::X11)
-lumaveth_sight(lumaveth_sight_win32_headless FOLDERS platform/win32/headless platform/win32/core
-  LIBS lumaveth_platform_api)
-lumaveth_sight(lumaveth_sight_resources FOLDERS resources LIBS lumaveth_platform_api)
+
+# The stand-in's own layers, which the Windows build does not build.
+if(NOT WIN32)
+  # The OpenGL device knows the host only through the bridge.
+  lumaveth_sight(lumaveth_sight_d3d8_gl FOLDERS platform/d3d8/gl platform/com platform/win32/bridge
+    LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::EPOXY)
+  # The Win32 core: no SDL, no host of its own; the host table is its seam.
+  lumaveth_sight(lumaveth_sight_win32_core FOLDERS platform/win32/core resources LIBS lumaveth_platform_api)
+  lumaveth_sight(lumaveth_sight_win32_sdl FOLDERS platform/win32/sdl platform/win32/core platform/win32/bridge
+    LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::X11)
+  lumaveth_sight(lumaveth_sight_win32_headless FOLDERS platform/win32/headless platform/win32/core
+    LIBS lumaveth_platform_api)
+  lumaveth_sight(lumaveth_sight_resources FOLDERS resources LIBS lumaveth_platform_api)
+endif()
 
 # Tests and benchmarks look at every part: the whole tree from its root, with the declarations.
 add_library(lumaveth_headers INTERFACE)
-target_include_directories(lumaveth_headers INTERFACE ${CMAKE_SOURCE_DIR}/platform/include ${CMAKE_SOURCE_DIR})
+target_include_directories(lumaveth_headers INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(lumaveth_headers INTERFACE lumaveth_platform_api)

@@ -21,3 +21,41 @@ function(lumaveth_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# lumaveth_add_fuzz_test(NAME SOURCES files... LIBS libs... SECONDS s [ARGS args...] [ENVIRONMENT vars...])
+# A libFuzzer target (clang, LUMAVETH_FUZZ) and its CTest run of s seconds, labelled fuzz: new
+# inputs go to a corpus folder in the build tree, the committed seeds in the source folder's
+# corpus/ are only read.
+function(lumaveth_add_fuzz_test name)
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;ARGS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} lumaveth_headers)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name}
+    COMMAND ${name} -max_total_time=${F_SECONDS} -timeout=10 ${F_ARGS} ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+  set_property(GLOBAL APPEND PROPERTY LUMAVETH_FUZZ_TARGETS ${name})
+  if(F_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${F_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# lumaveth_build_only_fuzz_targets(DIR): leaves every target of DIR and the folders below it out of
+# the default build but the fuzz targets (and what they link). The fuzz build runs its fuzz targets
+# only; the program, the unit tests and the rest are built and run by the other builds.
+function(lumaveth_build_only_fuzz_targets dir)
+  get_property(fuzzTargets GLOBAL PROPERTY LUMAVETH_FUZZ_TARGETS)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT target IN_LIST fuzzTargets)
+      set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    lumaveth_build_only_fuzz_targets(${folder})
+  endforeach()
+endfunction()

@@ -1,16 +1,9 @@
-# The Windows build: app/, display/ and platform/d3dx (with its GDI and WIC back ends) against the
-# real Win32 and Direct3D 8 headers of MinGW-w64 and the system DLLs. The Linux stand-in
-# (platform/include, platform/win32, platform/d3d8) takes no part. Included from the top-level
-# CMakeLists.txt when the toolchain targets Windows (cmake/mingw-w64-x86_64.cmake).
-enable_language(RC)
-add_compile_options(-Wall -Wextra)
-
-# The D3DX declarations are the project's own (MinGW-w64 has no d3dx8.h); only that one header
-# is taken from the stand-in's folder, the rest comes from the real platform.
-set(lumavethD3dxInclude ${CMAKE_BINARY_DIR}/d3dx_include)
-configure_file(${CMAKE_SOURCE_DIR}/platform/include/d3dx8.h ${lumavethD3dxInclude}/d3dx8.h COPYONLY)
-add_library(lumaveth_headers INTERFACE)
-target_include_directories(lumaveth_headers INTERFACE ${lumavethD3dxInclude} ${CMAKE_SOURCE_DIR})
+# The Windows build's own part: the executable with its resource script, d3d8.dll's import
+# library and the zip, and the tests under Wine. The layers (app/, display/ and platform/d3dx with
+# its GDI and WIC back ends) are the targets of the top-level CMakeLists.txt, built against the real
+# Win32 and Direct3D 8 headers of MinGW-w64 and the system DLLs; the Linux stand-in (platform/include,
+# platform/win32, platform/d3d8) takes no part. Included from the top-level CMakeLists.txt when the
+# toolchain targets Windows (cmake/mingw-w64-x86_64.cmake).
 
 # d3d8.dll's import library, made from its definition file (the toolchain file names the cross
 # dlltool; a native MinGW-w64 has its own on the path).
@@ -28,18 +21,8 @@ add_library(lumaveth_d3d8 INTERFACE)
 target_link_libraries(lumaveth_d3d8 INTERFACE ${d3d8ImportLib})
 add_dependencies(lumaveth_d3d8 lumaveth_d3d8_import_lib)
 
-# D3DX: the portable core and the Windows back ends (glyphs from GDI, JPEG from WIC).
-file(GLOB d3dxSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/d3dx/*.cpp)
-list(FILTER d3dxSources EXCLUDE REGEX "_(freetype|fontconfig|libjpeg|posix)\\.cpp$")
-add_library(lumaveth_d3dx STATIC ${d3dxSources})
-target_link_libraries(lumaveth_d3dx PUBLIC lumaveth_headers gdi32 ole32 uuid)
-
-# The program; app/main.cpp (the Linux process entry) is left out, the C runtime calls WinMain.
-add_library(lumaveth_program STATIC)
 # Direct3DCreate8 is left to whoever links the program: d3d8.dll, or the recording device in tests.
-target_link_libraries(lumaveth_program PUBLIC lumaveth_headers lumaveth_d3dx winmm gdi32 user32)
-add_subdirectory(app)
-add_subdirectory(display)
+target_link_libraries(lumaveth_program PUBLIC lumaveth_d3dx winmm gdi32 user32)
 
 add_executable(lumaveth WIN32 ${CMAKE_SOURCE_DIR}/resources/lumaveth.rc)
 # windres looks for the icon the script names on its include path.

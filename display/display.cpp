@@ -37,7 +37,8 @@ bool Fail(MessageKey key) {
 
 bool RegisterWindowClass() {
     WNDCLASSEXA windowClass = {};
-    // 48 bytes on the 32-bit platform the structure was laid out for.
+    // The structure's size in this build (48 bytes on 32-bit Windows, 80 on 64-bit), which the
+    // platform checks.
     windowClass.cbSize = sizeof(WNDCLASSEXA);
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_CLASSDC;
     windowClass.lpfnWndProc = WindowProc;

@@ -18,12 +18,6 @@ namespace {
 const char texturePath[] = "data/Earth.JPG";
 const D3DCOLOR opaqueBlackKey = 0xFF000000;
 
-D3DMATRIX Identity() {
-    D3DMATRIX matrix = {};
-    matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1.0f;
-    return matrix;
-}
-
 }  // namespace
 
 Scene::Scene() {
@@ -88,7 +82,8 @@ void Scene::SetupDevice() {
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
 
-    const D3DMATRIX identity = Identity();
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_VIEW, &identity);
     device->SetTransform(D3DTS_WORLD, &identity);
 }

@@ -1,7 +1,6 @@
 // Screenshots: the front buffer copied into a system-memory surface, whose locked rows the BMP
 // writer (bmp_file.cpp) converts as it writes them. This is the only part that talks to the
 // device.
-#include "display/screenshot.h"
 
 #include <d3d8.h>
 

@@ -2,7 +2,7 @@
 #ifndef LUMAVETH_DISPLAY_SPHERE_H
 #define LUMAVETH_DISPLAY_SPHERE_H
 
-#include <windows.h>
+#include <d3d8.h>
 
 struct SphereVertex {
     float x, y, z;
@@ -10,7 +10,7 @@ struct SphereVertex {
 };
 static_assert(sizeof(SphereVertex) == 20);
 
-inline constexpr DWORD sphereVertexFormat = 0x102;  // D3DFVF_XYZ | D3DFVF_TEX1
+inline constexpr DWORD sphereVertexFormat = D3DFVF_XYZ | D3DFVF_TEX1;
 
 // Fills vertices with rings x (segments + 1) x 2 vertices; writes nothing when rings <= 0.
 void BuildSphereVertices(int rings, int segments, SphereVertex* vertices);

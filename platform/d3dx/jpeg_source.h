@@ -1,6 +1,7 @@
 // What the JPEG core (jpeg_decoder.cpp) asks of a decoding back end: read a file's header, then
 // its pixels into a picture of the header's size. One back end is built per platform:
-// jpeg_decoder_libjpeg.cpp (libjpeg-turbo) or jpeg_decoder_wic.cpp (Windows Imaging Component).
+// linux/jpeg_decoder_libjpeg.cpp (libjpeg-turbo) or windows/jpeg_decoder_wic.cpp (Windows Imaging
+// Component).
 #ifndef LUMAVETH_D3DX_JPEG_SOURCE_H
 #define LUMAVETH_D3DX_JPEG_SOURCE_H
 

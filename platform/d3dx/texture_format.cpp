@@ -6,28 +6,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/com/pixel_formats.h"
 #include "platform/d3dx/texture_image.h"
 
 namespace d3dx {
 
 UINT BytesPerTexel(D3DFORMAT format) {
-    switch (format) {
-        case D3DFMT_A8R8G8B8:
-        case D3DFMT_X8R8G8B8:
-            return 4;
-        case D3DFMT_R8G8B8:
-            return 3;
-        case D3DFMT_R5G6B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_A4R4G4B4:
-            return 2;
-        case D3DFMT_L8:
-        case D3DFMT_A8:
-            return 1;
-        default:
-            return 0;
-    }
+    return formats::IsDepthFormat(format) ? 0 : formats::BytesPerPixel(format);
 }
 
 bool FormatHasAlpha(D3DFORMAT format) {

@@ -1,5 +1,5 @@
-// The D3DX 8.1 utility calls this program uses: the font, the texture loader and the projection
-// matrix. Implemented in platform/d3dx against the Direct3D 8 interface only.
+// The D3DX 8.1 utility calls this program uses: the font, the texture loader, the identity and the
+// projection matrix. Implemented in platform/d3dx against the Direct3D 8 interface only.
 #ifndef LUMAVETH_D3DX8_H
 #define LUMAVETH_D3DX8_H
 
@@ -52,6 +52,14 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR src
                                             DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
                                             D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
                                             IDirect3DTexture8** texture);
+
+// Inline in D3DX as well: out becomes the identity; returns out.
+inline D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) out->m[row][column] = row == column ? 1.0f : 0.0f;
+    }
+    return out;
+}
 
 D3DXMATRIX* WINAPI D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovy, float aspect, float zn, float zf);
 

@@ -37,7 +37,7 @@ TEST_F(FakeFontTest, BuildsOneWhiteGlyphTextureAtCreation) {
     EXPECT_EQ(fake::LiveObjects(fake::Kind::Texture), 1);
     std::string creation = fake::CallsNamed("CreateTexture")[0];
     // Width, height, one level, no usage, A8R8G8B8 (21), managed pool (1).
-    EXPECT_NE(creation.find(",1,0,21,1)"), std::string::npos) << creation;
+    EXPECT_NE(creation.find(",1,0,D3DFMT_A8R8G8B8,D3DPOOL_MANAGED)"), std::string::npos) << creation;
 
     Draw("5", RECT{0, 0, 800, 600});
     auto* texture = GlyphTexture();
@@ -84,7 +84,7 @@ TEST_F(FakeFontTest, FallsBackToA4R4G4B4WhereA8R8G8B8IsRefused) {
     fake::SetTextureFormats({D3DFMT_R5G6B5, D3DFMT_A4R4G4B4});
     CreateFont();
     std::string creation = fake::CallsNamed("CreateTexture")[0];
-    EXPECT_NE(creation.find(",1,0,26,1)"), std::string::npos) << creation;
+    EXPECT_NE(creation.find(",1,0,D3DFMT_A4R4G4B4,D3DPOOL_MANAGED)"), std::string::npos) << creation;
 }
 
 TEST_F(FakeFontTest, GlyphQuadsMapTexelsOneToOneOntoPixelCentres) {

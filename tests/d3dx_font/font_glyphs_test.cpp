@@ -14,6 +14,9 @@ using d3dx::BuildFontGlyphs;
 using d3dx::FontGlyph;
 using d3dx::FontGlyphs;
 
+// The glyph table's index of a character: its 8-bit code.
+constexpr int Code(char c) { return static_cast<unsigned char>(c); }
+
 LOGFONTA Description(LONG height, LONG weight, bool italic, const char* face) {
     LOGFONTA logFont = {};
     logFont.lfHeight = height;
@@ -91,7 +94,7 @@ TEST(FontGlyphs, SizesTheSubstituteFaceAsGdiMapsTheHeight) {
         EXPECT_EQ(built.glyphs.cellHeight, cellHeight);
         EXPECT_EQ(built.glyphs.ascent, ascent);
         // A digit stands on the baseline and stays inside the cell.
-        const FontGlyph& five = built.glyphs.glyphs['5'];
+        const FontGlyph& five = built.glyphs.glyphs[Code('5')];
         EXPECT_GT(five.top, cellHeight / 2);
         EXPECT_LE(five.top, ascent);
         EXPECT_GE(five.height - five.top, 0);
@@ -125,11 +128,11 @@ TEST(FontGlyphs, AtlasHoldsEveryGlyphOnceAndApart) {
             ASSERT_EQ(at(glyph.atlasX + glyph.width, y), 0);
         }
     }
-    EXPECT_EQ(g.glyphs[' '].width, 0);
-    EXPECT_GT(g.glyphs[' '].advance, 0);
+    EXPECT_EQ(g.glyphs[Code(' ')].width, 0);
+    EXPECT_GT(g.glyphs[Code(' ')].advance, 0);
     // Bold Arial digits share one advance, so columns of numbers line up.
     for (char digit = '0'; digit <= '9'; ++digit)
-        EXPECT_EQ(g.glyphs[int(digit)].advance, g.glyphs['0'].advance);
+        EXPECT_EQ(g.glyphs[Code(digit)].advance, g.glyphs[Code('0')].advance);
 }
 
 TEST(FontGlyphs, MapsTheAnsiCodePage) {
@@ -140,8 +143,8 @@ TEST(FontGlyphs, MapsTheAnsiCodePage) {
         return a.atlasX == b.atlasX && a.atlasY == b.atlasY && a.width == b.width;
     };
     // Latin-1 letters carry their accents above the plain letter; Windows-1252's 0x80 is the euro.
-    EXPECT_GT(glyphs[0xE9].top, glyphs['e'].top);
-    EXPECT_EQ(glyphs[0xE9].advance, glyphs['e'].advance);
+    EXPECT_GT(glyphs[0xE9].top, glyphs[Code('e')].top);
+    EXPECT_EQ(glyphs[0xE9].advance, glyphs[Code('e')].advance);
     // Codes the page leaves undefined (0x81) and control codes show the face's missing-glyph box;
     // the euro sign is a glyph of its own.
     EXPECT_GT(glyphs[0x81].width, 0);
@@ -155,7 +158,7 @@ TEST(FontGlyphs, AnUnknownFaceFallsBackToAnInstalledOne) {
     ASSERT_EQ(built.result, S_OK);
     EXPECT_FALSE(built.glyphs.family.empty());
     EXPECT_EQ(built.glyphs.cellHeight, 25);
-    EXPECT_GT(built.glyphs.glyphs['A'].width, 0);
+    EXPECT_GT(built.glyphs.glyphs[Code('A')].width, 0);
 }
 
 TEST(FontGlyphs, RefusesHeightsNoTextureCanHold) {

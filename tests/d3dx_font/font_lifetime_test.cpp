@@ -97,7 +97,8 @@ TEST_F(FakeFontTest, AFailingDeviceCallFailsCreationAndLeaksNothing) {
         fake::FailAllCalls(call);
     }
     CreateFont();
-    EXPECT_NE(fake::CallsNamed("CreateTexture").back().find(",1,0,21,1)"), std::string::npos);
+    EXPECT_NE(fake::CallsNamed("CreateTexture").back().find(",1,0,D3DFMT_A8R8G8B8,D3DPOOL_MANAGED)"),
+              std::string::npos);
     fake::ClearFailures();
 }
 

@@ -34,7 +34,7 @@ std::vector<std::string> DefaultPoolLoad(const std::string& created) {
         fields.push_back(args.substr(start, comma - start));
     }
     const std::string staging = "CreateTexture(" + fields[0] + "," + fields[1] + "," + fields[2] + ",0," +
-                                fields[4] + "," + std::to_string(D3DPOOL_SYSTEMMEM) + ")";
+                                fields[4] + ",D3DPOOL_SYSTEMMEM)";
     return {staging, created};
 }
 
@@ -79,7 +79,8 @@ TEST_F(TextureLoader, MakesTheCompleteChainInA8R8G8B8ForTheKeyedRequest) {
     IDirect3DTexture8* texture = kUntouched;
     ASSERT_EQ(LoadAsTheScene(Fixture("gradient_256x128.jpg"), &texture), D3D_OK);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(256,128,9,0,21,0)"));
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"),
+              DefaultPoolLoad("CreateTexture(256,128,9,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"));
     const std::vector<fake::LevelContents> levels = fake::TextureContents(texture);
     ASSERT_EQ(levels.size(), 9u);
     EXPECT_EQ(fake::CountCalls("LockRect"), 9);
@@ -110,7 +111,8 @@ TEST_F(TextureLoader, OddSizesKeepTheirSizeAndGetThreeLevels) {
     ASSERT_EQ(LoadAsTheScene(Fixture("colour_3x5.jpg"), &texture), D3D_OK);
     const std::vector<fake::LevelContents> levels = fake::TextureContents(texture);
     ASSERT_EQ(levels.size(), 3u);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(3,5,3,0,21,0)"));
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"),
+              DefaultPoolLoad("CreateTexture(3,5,3,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"));
     EXPECT_EQ(levels[1].width, 1u);
     EXPECT_EQ(levels[1].height, 2u);
     EXPECT_EQ(levels[2].width, 1u);
@@ -149,7 +151,8 @@ TEST_F(TextureLoader, WithoutAKeyBlackStaysOpaqueInAnOpaqueFormat) {
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(LoadWithoutKey(Fixture("black_beside_red_16x8.jpg"), &texture), D3D_OK);
     // R8G8B8 is not among the fake's texture formats: X8R8G8B8 comes next.
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(16,8,5,0,22,0)"));
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"),
+              DefaultPoolLoad("CreateTexture(16,8,5,0,D3DFMT_X8R8G8B8,D3DPOOL_DEFAULT)"));
     EXPECT_EQ(TexelAt(fake::TextureContents(texture)[0], 0, 0), 0xFF000000u);
     texture->Release();
 }
@@ -193,11 +196,14 @@ TEST_F(TextureLoader, DevicesThatNeedPowersOfTwoGetThePictureScaled) {
         UINT mipLevels;
         std::string created;
     } cases[] = {
-        {0, D3DX_DEFAULT, "CreateTexture(3,5,3,0,21,0)"},
-        {D3DPTEXTURECAPS_POW2, D3DX_DEFAULT, "CreateTexture(4,8,4,0,21,0)"},
-        {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 1, "CreateTexture(3,5,1,0,21,0)"},
-        {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 0, "CreateTexture(4,8,4,0,21,0)"},
-        {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY, D3DX_DEFAULT, "CreateTexture(8,8,4,0,21,0)"},
+        {0, D3DX_DEFAULT, "CreateTexture(3,5,3,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {D3DPTEXTURECAPS_POW2, D3DX_DEFAULT, "CreateTexture(4,8,4,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 1,
+         "CreateTexture(3,5,1,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 0,
+         "CreateTexture(4,8,4,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY, D3DX_DEFAULT,
+         "CreateTexture(8,8,4,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
     };
     const DWORD usual = fake::Caps().TextureCaps;
     for (const Case& c : cases) {
@@ -223,11 +229,11 @@ TEST_F(TextureLoader, MipLevelsAndSizesAskedForAreHonoured) {
         UINT width, height, mipLevels;
         std::string created;
     } cases[] = {
-        {0, 0, 1, "CreateTexture(256,128,1,0,21,0)"},
-        {0, 0, 4, "CreateTexture(256,128,4,0,21,0)"},
-        {0, 0, 20, "CreateTexture(256,128,9,0,21,0)"},
-        {D3DX_DEFAULT, D3DX_DEFAULT, 0, "CreateTexture(256,128,9,0,21,0)"},
-        {64, 16, 0, "CreateTexture(64,16,7,0,21,0)"},
+        {0, 0, 1, "CreateTexture(256,128,1,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {0, 0, 4, "CreateTexture(256,128,4,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {0, 0, 20, "CreateTexture(256,128,9,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {D3DX_DEFAULT, D3DX_DEFAULT, 0, "CreateTexture(256,128,9,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
+        {64, 16, 0, "CreateTexture(64,16,7,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"},
     };
     for (const Case& c : cases) {
         fake::ClearCalls();
@@ -409,7 +415,8 @@ TEST_F(TextureLoader, RefusesArgumentsItCannotHonour) {
 TEST_F(TextureLoader, TheEarthMapLoadsAsTheSceneAsksForIt) {
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(LoadAsTheScene(EarthMap(), &texture), D3D_OK);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(2048,1024,12,0,21,0)"));
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"),
+              DefaultPoolLoad("CreateTexture(2048,1024,12,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"));
     EXPECT_EQ(texture->GetLevelCount(), 12u);
     texture->Release();
 }
@@ -422,7 +429,8 @@ TEST_F(TextureLoader, LoadsFromMemoryAsFromAFile) {
     IDirect3DTexture8* texture = kUntouched;
     ASSERT_EQ(d3dx::LoadTextureFromMemory(device, bytes.data(), bytes.size(), request, nullptr, &texture),
               D3D_OK);
-    EXPECT_EQ(fake::CallsNamed("CreateTexture"), DefaultPoolLoad("CreateTexture(40,24,6,0,21,0)"));
+    EXPECT_EQ(fake::CallsNamed("CreateTexture"),
+              DefaultPoolLoad("CreateTexture(40,24,6,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)"));
     texture->Release();
     texture = kUntouched;
     EXPECT_EQ(d3dx::LoadTextureFromMemory(device, bytes.data(), 0, request, nullptr, &texture),
@@ -446,11 +454,11 @@ TEST_F(TextureLoader, TheDefaultPoolIsFilledThroughASystemMemoryTexture) {
             sequence.push_back(call);
         }
     }
-    EXPECT_EQ(sequence,
-              (std::vector<std::string>{"CreateTexture(3,5,3,0,21,2)", "LockRect(0,null,0)", "UnlockRect(0)",
-                                        "LockRect(1,null,0)", "UnlockRect(1)", "LockRect(2,null,0)",
-                                        "UnlockRect(2)", "CreateTexture(3,5,3,0,21,0)",
-                                        "UpdateTexture(texture,texture)", "Release(texture)"}));
+    EXPECT_EQ(sequence, (std::vector<std::string>{"CreateTexture(3,5,3,0,D3DFMT_A8R8G8B8,D3DPOOL_SYSTEMMEM)",
+                                                  "LockRect(0,null,0)", "UnlockRect(0)", "LockRect(1,null,0)",
+                                                  "UnlockRect(1)", "LockRect(2,null,0)", "UnlockRect(2)",
+                                                  "CreateTexture(3,5,3,0,D3DFMT_A8R8G8B8,D3DPOOL_DEFAULT)",
+                                                  "UpdateTexture(texture,texture)", "Release(texture)"}));
     EXPECT_TRUE(fake::Errors().empty()) << fake::Errors().front();
     EXPECT_EQ(fake::CreatedObjects(fake::Kind::Texture), 2);
     EXPECT_EQ(fake::LiveObjects(fake::Kind::Texture), 1) << "the system-memory texture is gone";

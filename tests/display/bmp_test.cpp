@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/screenshot.h"
+#include "display/bmp_file.h"
 #include "temp_dir.h"
 
 namespace {

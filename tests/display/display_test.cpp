@@ -126,11 +126,11 @@ TEST_F(DisplayTest, FirstDeviceCallsAreTheRenderStates) {
     const int created = IndexOfPrefix("CreateDevice(");
     ASSERT_GE(created, 0);
     ASSERT_GT(Calls().size(), size_t(created + 2));
-    EXPECT_EQ(Calls()[created + 1], "SetRenderState(22,1)");
-    EXPECT_EQ(Calls()[created + 2], "SetRenderState(137,0)");
+    EXPECT_EQ(Calls()[created + 1], "SetRenderState(D3DRS_CULLMODE,D3DCULL_NONE)");
+    EXPECT_EQ(Calls()[created + 2], "SetRenderState(D3DRS_LIGHTING,FALSE)");
     EXPECT_EQ(Calls()[0], "Direct3DCreate8(220)");
     EXPECT_EQ(Calls()[1], "GetAdapterDisplayMode(0)");
-    EXPECT_EQ(Calls()[created], "CreateDevice(0,1,hwnd,64)");
+    EXPECT_EQ(Calls()[created], "CreateDevice(0,D3DDEVTYPE_HAL,hwnd,D3DCREATE_HARDWARE_VERTEXPROCESSING)");
 }
 
 TEST_F(DisplayTest, HardwareFailingFallsBackToSoftwareAndDropsTheLeftReference) {
@@ -145,7 +145,7 @@ TEST_F(DisplayTest, HardwareFailingFallsBackToSoftwareAndDropsTheLeftReference) 
     // The reference the failed call handed out is released before the second attempt.
     const int released = IndexOf("Release(device)");
     EXPECT_GE(released, 0);
-    EXPECT_LT(released, IndexOf("CreateDevice(0,1,hwnd,32)"));
+    EXPECT_LT(released, IndexOf("CreateDevice(0,D3DDEVTYPE_HAL,hwnd,D3DCREATE_SOFTWARE_VERTEXPROCESSING)"));
     EXPECT_EQ(fake::CreatedObjects(fake::Kind::Device), 2);
     EXPECT_EQ(fake::LiveObjects(fake::Kind::Device), 1);
     EXPECT_EQ(fake::Errors(), std::vector<std::string>{});

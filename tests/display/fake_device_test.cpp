@@ -31,10 +31,36 @@ TEST_F(FakeDevice, RecordsCallsAsText) {
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 80);  // outside a scene and without a stream: misuse
     device->Release();
     EXPECT_EQ(fake::Calls(),
-              (std::vector<std::string>{"SetRenderState(22,1)", "Clear(0,null,1,0xff000000,1,0)",
-                                        "DrawPrimitive(5,0,80)", "Release(device)"}));
+              (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE,D3DCULL_NONE)",
+                                        "Clear(0,null,D3DCLEAR_TARGET,0xff000000,1,0)",
+                                        "DrawPrimitive(D3DPT_TRIANGLESTRIP,0,80)", "Release(device)"}));
     EXPECT_EQ(fake::Errors().size(), 1u);
     EXPECT_EQ(fake::DeviceCreations().size(), 0u);  // cleared with the calls
+}
+
+TEST_F(FakeDevice, WritesNumbersWithoutANameAsNumbersAndUnnamedFlagsInHex) {
+    fake::ClearCalls();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ALPHAREF, 8);                         // a state whose value is a number
+    device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(1000), 5);  // no such state
+    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->Clear(0, nullptr, 0, 0, 1.0f, 0);
+    IDirect3DVertexBuffer8* buffer = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, D3DFVF_XYZRHW | D3DFVF_DIFFUSE | 0x1000,
+                                         D3DPOOL_MANAGED, &buffer),
+              D3D_OK);
+    buffer->Release();
+    EXPECT_EQ(
+        fake::Calls(),
+        (std::vector<std::string>{
+            "SetRenderState(D3DRS_LIGHTING,FALSE)",
+            "SetRenderState(D3DRS_ALPHAREF,8)",
+            "SetRenderState(1000,5)",
+            "SetTextureStageState(0,D3DTSS_ADDRESSU,D3DTADDRESS_CLAMP)",
+            "Clear(0,null,0,0x00000000,1,0)",
+            "CreateVertexBuffer(64,D3DUSAGE_WRITEONLY,D3DFVF_XYZRHW|D3DFVF_DIFFUSE|0x1000,D3DPOOL_MANAGED)",
+            "Release(vertexbuffer)",
+        }));
 }
 
 TEST_F(FakeDevice, FailsTheNthCallOfANameOrEveryOne) {

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(Projection, ElementsFor800By600) {
     SetProjection(800, 600);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"SetTransform(3)"});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SetTransform(D3DTS_PROJECTION)"});
     const D3DMATRIX m = LastProjection();
     const float yScale = 2.4142134f;
     for (int row = 0; row < 4; ++row) {

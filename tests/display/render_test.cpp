@@ -72,15 +72,15 @@ protected:
 TEST_F(RenderTest, OneFrameClearsDrawsTwentyStripsPrintsAndPresents) {
     rotationDegrees = 30.45f;  // the first frame turns by 0.005 s x 90 = 0.45 degrees
     Frame();
-    std::vector<std::string> expected = {"Clear(0,null,3,0xff000000,1,0)",
+    std::vector<std::string> expected = {"Clear(0,null,D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER,0xff000000,1,0)",
                                          "BeginScene()",
-                                         "SetRenderState(8,3)",
-                                         "SetTransform(256)",
+                                         "SetRenderState(D3DRS_FILLMODE,D3DFILL_SOLID)",
+                                         "SetTransform(D3DTS_WORLD)",
                                          "SetTexture(0,texture)",
                                          "SetStreamSource(0,vertexbuffer,20)",
-                                         "SetVertexShader(258)"};
+                                         "SetVertexShader(D3DFVF_XYZ|D3DFVF_TEX1)"};
     for (int band = 0; band < 20; ++band)
-        expected.push_back("DrawPrimitive(5," + std::to_string(band * 82) + ",80)");
+        expected.push_back("DrawPrimitive(D3DPT_TRIANGLESTRIP," + std::to_string(band * 82) + ",80)");
     expected.push_back("EndScene()");
     expected.push_back("Present(null,null,null,null)");
     EXPECT_EQ(Calls(), expected);
@@ -126,7 +126,8 @@ TEST_F(RenderTest, FillModeFollowsPInEveryFrame) {
         keyDown[keyP] = p;
         Frame();
         EXPECT_EQ(fake::CallsNamed("SetRenderState"),
-                  std::vector<std::string>{p ? "SetRenderState(8,2)" : "SetRenderState(8,3)"});
+                  std::vector<std::string>{p ? "SetRenderState(D3DRS_FILLMODE,D3DFILL_WIREFRAME)"
+                                             : "SetRenderState(D3DRS_FILLMODE,D3DFILL_SOLID)"});
     }
 }
 
@@ -251,7 +252,7 @@ TEST_F(RenderTest, WithTheRealFontTextIsDrawnInsideTheScene) {
     const int begin = IndexOf("BeginScene()");
     const int end = IndexOf("EndScene()");
     const int text = IndexOfPrefix("DrawPrimitiveUP(");
-    EXPECT_GT(text, IndexOf("DrawPrimitive(5,1558,80)"));
+    EXPECT_GT(text, IndexOf("DrawPrimitive(D3DPT_TRIANGLESTRIP,1558,80)"));
     EXPECT_GT(text, begin);
     EXPECT_LT(text, end);
     EXPECT_EQ(IndexOf("Present(null,null,null,null)"), end + 1);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/bmp_file.h"
 #include "display/scene.h"
-#include "display/screenshot.h"
 #include "fake_display.h"
 #include "temp_dir.h"
 
@@ -64,9 +64,10 @@ protected:
 TEST_F(SaveScreenshot, WritesTheFrontBufferAtTheDisplayModeSize) {
     SetMode(5, 2);
     testScene->SaveScreenshot();
-    EXPECT_EQ(fake::Calls(), (std::vector<std::string>{
-                                 "GetDisplayMode()", "CreateImageSurface(5,2,21)", "GetFrontBuffer(surface)",
-                                 "GetDesc()", "LockRect(null,16)", "UnlockRect()", "Release(surface)"}));
+    EXPECT_EQ(fake::Calls(),
+              (std::vector<std::string>{
+                  "GetDisplayMode()", "CreateImageSurface(5,2,D3DFMT_A8R8G8B8)", "GetFrontBuffer(surface)",
+                  "GetDesc()", "LockRect(null,D3DLOCK_READONLY)", "UnlockRect()", "Release(surface)"}));
     EXPECT_EQ(fake::LiveObjects(fake::Kind::Surface), 0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
     EXPECT_EQ(ReadAll("screen000.bmp"), ExpectedFile(5, 2));
@@ -98,16 +99,19 @@ TEST_F(SaveScreenshot, FailingStepWritesNothingAndReleasesTheSurface) {
         std::vector<std::string> calls;
     };
     const Step steps[] = {
-        {"GetDisplayMode", false, {"GetDisplayMode()", "CreateImageSurface(0,0,21)"}},
-        {"CreateImageSurface", false, {"GetDisplayMode()", "CreateImageSurface(5,2,21)"}},
-        {"CreateImageSurface", true, {"GetDisplayMode()", "CreateImageSurface(5,2,21)", "Release(surface)"}},
+        {"GetDisplayMode", false, {"GetDisplayMode()", "CreateImageSurface(0,0,D3DFMT_A8R8G8B8)"}},
+        {"CreateImageSurface", false, {"GetDisplayMode()", "CreateImageSurface(5,2,D3DFMT_A8R8G8B8)"}},
+        {"CreateImageSurface",
+         true,
+         {"GetDisplayMode()", "CreateImageSurface(5,2,D3DFMT_A8R8G8B8)", "Release(surface)"}},
         {"GetFrontBuffer",
          false,
-         {"GetDisplayMode()", "CreateImageSurface(5,2,21)", "GetFrontBuffer(surface)", "Release(surface)"}},
+         {"GetDisplayMode()", "CreateImageSurface(5,2,D3DFMT_A8R8G8B8)", "GetFrontBuffer(surface)",
+          "Release(surface)"}},
         {"LockRect",
          false,
-         {"GetDisplayMode()", "CreateImageSurface(5,2,21)", "GetFrontBuffer(surface)", "GetDesc()",
-          "LockRect(null,16)", "Release(surface)"}},
+         {"GetDisplayMode()", "CreateImageSurface(5,2,D3DFMT_A8R8G8B8)", "GetFrontBuffer(surface)",
+          "GetDesc()", "LockRect(null,D3DLOCK_READONLY)", "Release(surface)"}},
     };
     SetMode(5, 2);
     for (const Step& step : steps) {

@@ -24,22 +24,23 @@ TEST_F(SceneTest, ConstructionSetsUpTheDeviceThenBufferFontFiltersAndTexture) {
     scene = new Scene;
     EXPECT_EQ(sceneFailed, 0);
     const std::vector<std::string> calls = Calls();
-    const std::vector<std::string> setup = {"SetTransform(3)",
-                                            "SetRenderState(22,1)",
-                                            "SetRenderState(7,1)",
-                                            "SetRenderState(23,2)",
-                                            "SetTransform(2)",
-                                            "SetTransform(256)",
-                                            "CreateVertexBuffer(32800,0,258,0)",
-                                            "Lock(0,32800,0)",
-                                            "Unlock()"};
+    const std::vector<std::string> setup = {
+        "SetTransform(D3DTS_PROJECTION)",
+        "SetRenderState(D3DRS_CULLMODE,D3DCULL_NONE)",
+        "SetRenderState(D3DRS_ZENABLE,D3DZB_TRUE)",
+        "SetRenderState(D3DRS_ZFUNC,D3DCMP_LESS)",
+        "SetTransform(D3DTS_VIEW)",
+        "SetTransform(D3DTS_WORLD)",
+        "CreateVertexBuffer(32800,0,D3DFVF_XYZ|D3DFVF_TEX1,D3DPOOL_DEFAULT)",
+        "Lock(0,32800,0)",
+        "Unlock()"};
     ASSERT_GE(calls.size(), setup.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + setup.size()), setup);
 
-    const int filters = IndexOf("SetTextureStageState(0,17,2)");
+    const int filters = IndexOf("SetTextureStageState(0,D3DTSS_MINFILTER,D3DTEXF_LINEAR)");
     ASSERT_GT(filters, int(setup.size()));
-    EXPECT_EQ(calls[filters + 1], "SetTextureStageState(0,16,2)");
-    EXPECT_EQ(calls[filters + 2], "SetTextureStageState(0,18,2)");
+    EXPECT_EQ(calls[filters + 1], "SetTextureStageState(0,D3DTSS_MAGFILTER,D3DTEXF_LINEAR)");
+    EXPECT_EQ(calls[filters + 2], "SetTextureStageState(0,D3DTSS_MIPFILTER,D3DTEXF_LINEAR)");
     // The font (its glyph texture) comes between the buffer and the filters, the Earth texture
     // (8 x 4 with its whole mip chain) after them.
     const int fontTexture = IndexOfPrefix("CreateTexture(");

@@ -17,10 +17,6 @@ constexpr const char windowed800[] = "fullscreen=n\nwidth=800\nheight=600\n";
 bool IsBlack(Rgb p) { return p.r < 16 && p.g < 16 && p.b < 16; }
 bool IsWhite(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
-// The sphere's silhouette on an 800 x 600 picture: the unit sphere 3 units away under a 45 degree
-// vertical field of view covers a radius of about 256 pixels around the centre.
-constexpr double sphereRadius = 256.0;
-
 class ProgramFrames : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -12,7 +12,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${NM} ${BINARY} failed: ${errors}")
 endif()
 # What the program is made of must be there, or the check would pass on an empty listing.
-foreach(expected " WinMain" " win32::DefaultHost\\(\\)" " D3DXCreateFont" " Direct3DCreate8")
+foreach(expected " WinMain" " win32::CurrentHost\\(\\)" " D3DXCreateFont" " Direct3DCreate8")
   if(NOT symbols MATCHES "${expected}")
     message(FATAL_ERROR "${BINARY}: no symbol matching '${expected}'; is it the program?")
   endif()

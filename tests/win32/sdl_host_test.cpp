@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/core/host.h"
 
 namespace {
 
@@ -108,6 +109,12 @@ protected:
     Display* display = nullptr;
     HWND window = nullptr;
 };
+
+TEST(SdlHostTable, FillsEverySlotAndRefusesNoCall) {
+    const win32::Host& host = win32::CurrentHost();
+    EXPECT_TRUE(win32::IsComplete(host));
+    EXPECT_EQ(host.Refuses, nullptr);
+}
 
 TEST_F(SdlHostTest, WindowHasTheClientSizeAndPlaceAsked) {
     CreateProgramWindow("Lumaveth");

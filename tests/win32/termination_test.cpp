@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace {
 

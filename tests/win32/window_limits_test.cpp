@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "platform/win32/headless/headless_host.h"
+#include "platform/win32/core/saturating.h"
 #include "platform/win32/core/stand_in.h"
 #include "platform/win32/core/window_limits.h"
 #include "recording_window.h"

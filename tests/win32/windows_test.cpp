@@ -2,6 +2,7 @@
 // Win32's order, frame metrics and client sizes, style and position changes, titles.
 #include <gtest/gtest.h>
 
+#include "platform/win32/core/host.h"
 #include "platform/win32/headless/headless_host.h"
 #include "recording_window.h"
 
@@ -323,6 +324,56 @@ TEST_F(WindowsTest, HostResizeSendsSizeWithTheNewClientArea) {
     RECT client = ClientOf(window);
     EXPECT_EQ(client.right, 1024);
     EXPECT_EQ(client.bottom, 768);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessHostTable, FillsEverySlotAndRefusesOnlyWhatATestAsked) {
+    const win32::Host& host = win32::CurrentHost();
+    EXPECT_TRUE(win32::IsComplete(host));
+    ASSERT_NE(host.Refuses, nullptr);
+    headless::Install();
+    headless::FailNext(headless::Failure::DestroyWindow);
+    EXPECT_FALSE(host.Refuses(win32::RefusableCall::CreateWindowEx));
+    EXPECT_TRUE(host.Refuses(win32::RefusableCall::DestroyWindow));
+    EXPECT_FALSE(host.Refuses(win32::RefusableCall::DestroyWindow)) << "once only";
+}
+
+TEST_F(WindowsTest, InstallForgetsEveryPartOfTheProcess) {
+    HWND window = CreateRecorderWindow();
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    headless::PressKey('A');
+    Drain();
+    ASSERT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
+    PostQuitMessage(3);
+    ShowCursor(FALSE);
+    HFONT font = CreateFontA(25, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(font, nullptr);
+
+    headless::Install();
+
+    EXPECT_TRUE(headless::Windows().empty());
+    EXPECT_FALSE(IsWindow(window));
+    MSG msg = {};
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "message " << msg.message;
+    EXPECT_EQ(headless::CursorDisplayCount(), 0);
+    LOGFONTA description = {};
+    EXPECT_EQ(GetObjectA(font, sizeof(description), &description), 0);
+    // The class is gone, a new window gets a handle of its own, and 'A' is no longer held.
+    ASSERT_NE(RegisterRecorder(), 0);
+    HWND next = CreateRecorderWindow();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, window);
+    ShowWindow(next, SW_SHOWNORMAL);
+    ClearReceived();
+    headless::PressKey('A');
+    Drain();
+    std::vector<Received> downs = ReceivedOf(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lParam & (LPARAM{1} << 30), 0) << "a fresh press, not an auto-repeat";
 }
 
 }  // namespace

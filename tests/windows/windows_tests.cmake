@@ -35,13 +35,8 @@ lumaveth_windows_test(win_d3dx_font_glyphs SOURCES ${testsDir}/d3dx_font/font_gl
 add_library(lumaveth_posix_shims STATIC ${testsDir}/windows/posix_shims.cpp)
 target_compile_options(lumaveth_posix_shims INTERFACE -include ${testsDir}/windows/posix_shims.h)
 
-# The recording device of the unit tests, compiled against the real headers, and the tests that
-# need only it: the whole texture loader (over WIC) and the device's own contract.
-file(GLOB fakeSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/d3d8/fake/*.cpp)
-add_library(lumaveth_d3d8_fake STATIC ${fakeSources})
-# The Direct3D 8 interface identifiers come from dxguid, as for any program asking for them.
-target_link_libraries(lumaveth_d3d8_fake PUBLIC lumaveth_headers dxguid)
-target_include_directories(lumaveth_d3d8_fake PUBLIC ${CMAKE_SOURCE_DIR}/platform/d3d8/fake)
+# The tests that need only the recording device (compiled against the real headers): the whole
+# texture loader (over WIC) and the device's own contract.
 lumaveth_windows_test(win_d3dx_texture_loader SOURCES ${testsDir}/d3dx_texture/texture_loader_test.cpp
   LIBS lumaveth_d3dx lumaveth_d3d8_fake lumaveth_posix_shims
   DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"

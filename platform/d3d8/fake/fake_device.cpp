@@ -2,6 +2,8 @@
 // with them or with Direct3D 8's defaults.
 #include "fake_objects.h"
 
+#include <d3dx8.h>
+
 #include <cstring>
 #include <memory>
 
@@ -119,12 +121,13 @@ HRESULT FakeDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND d
 
 HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                   D3DPOOL pool, IDirect3DTexture8** texture) {
-    Outcome outcome = Record(this, "CreateTexture",
-                             Args(Num(width), Num(height), Num(levels), Num(usage), Num(format), Num(pool)));
+    Outcome outcome = Record(
+        this, "CreateTexture",
+        Args(Num(width), Num(height), Num(levels), UsageFlags(usage), FormatName(format), PoolName(pool)));
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     // Dynamic textures live in the default pool only; nothing draws from a scratch one.
-    bool valid = width > 0 && height > 0 && BytesPerPixel(format) > 0 &&
+    bool valid = width > 0 && height > 0 && formats::BytesPerPixel(format) > 0 &&
                  width <= TheState().caps.MaxTextureWidth && height <= TheState().caps.MaxTextureHeight &&
                  pool != D3DPOOL_SCRATCH && !((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED);
     if (!valid) return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
@@ -136,7 +139,8 @@ HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
 
 HRESULT FakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer8** vertexBuffer) {
-    Outcome outcome = Record(this, "CreateVertexBuffer", Args(Num(length), Num(usage), Num(fvf), Num(pool)));
+    Outcome outcome = Record(this, "CreateVertexBuffer",
+                             Args(Num(length), UsageFlags(usage), VertexFormatFlags(fvf), PoolName(pool)));
     if (!vertexBuffer) return D3DERR_INVALIDCALL;
     *vertexBuffer = nullptr;
     if (length == 0) return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
@@ -148,10 +152,10 @@ HRESULT FakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
 
 HRESULT FakeDevice::CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
                                        IDirect3DSurface8** surface) {
-    Outcome outcome = Record(this, "CreateImageSurface", Args(Num(width), Num(height), Num(format)));
+    Outcome outcome = Record(this, "CreateImageSurface", Args(Num(width), Num(height), FormatName(format)));
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
-    if (width == 0 || height == 0 || BytesPerPixel(format) == 0) {
+    if (width == 0 || height == 0 || formats::BytesPerPixel(format) == 0) {
         return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
     }
     if (!outcome.Failed() || outcome.leaveObject) {
@@ -188,7 +192,7 @@ HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture8* sourceTexture,
     }
     for (size_t level = 0; level < to.size(); ++level) {
         const PixelLevel& given = from[skipped + level];
-        const size_t rowBytes = size_t(given.width) * BytesPerPixel(given.format);
+        const size_t rowBytes = size_t(given.width) * formats::BytesPerPixel(given.format);
         for (UINT y = 0; y < given.height; ++y) {
             std::memcpy(&to[level].bytes[size_t(y) * to[level].pitch], &given.bytes[size_t(y) * given.pitch],
                         rowBytes);
@@ -237,12 +241,13 @@ HRESULT FakeDevice::EndScene() {
 HRESULT FakeDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
     return Record(this, "Clear",
-                  Args(Num(count), rects ? "rects" : "null", Num(flags), Hex(color), Flt(z), Num(stencil)))
+                  Args(Num(count), rects ? "rects" : "null", ClearFlags(flags), Hex(color), Flt(z),
+                       Num(stencil)))
         .hr;
 }
 
 HRESULT FakeDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-    Outcome outcome = Record(this, "SetTransform", Num(state));
+    Outcome outcome = Record(this, "SetTransform", TransformName(state));
     if (!matrix) return D3DERR_INVALIDCALL;
     TheState().transforms.push_back(TransformCall{state, *matrix});
     if (outcome.Failed()) return outcome.hr;
@@ -251,11 +256,12 @@ HRESULT FakeDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m
 }
 
 HRESULT FakeDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-    Outcome outcome = Record(this, "GetTransform", Num(state));
+    Outcome outcome = Record(this, "GetTransform", TransformName(state));
     if (outcome.Failed()) return outcome.hr;
     if (!matrix) return D3DERR_INVALIDCALL;
     auto found = transforms.find(state);
-    *matrix = found != transforms.end() ? found->second : IdentityMatrix();
+    D3DXMATRIX identity;
+    *matrix = found != transforms.end() ? found->second : *D3DXMatrixIdentity(&identity);
     return D3D_OK;
 }
 
@@ -280,14 +286,15 @@ HRESULT FakeDevice::GetViewport(D3DVIEWPORT8* result) {
 }
 
 HRESULT FakeDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    Outcome outcome = Record(this, "SetRenderState", Args(Num(state), Num(value)));
+    Outcome outcome =
+        Record(this, "SetRenderState", Args(RenderStateName(state), RenderStateValue(state, value)));
     if (outcome.Failed()) return outcome.hr;
     renderStates[state] = value;
     return D3D_OK;
 }
 
 HRESULT FakeDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-    Outcome outcome = Record(this, "GetRenderState", Num(state));
+    Outcome outcome = Record(this, "GetRenderState", RenderStateName(state));
     if (outcome.Failed()) return outcome.hr;
     if (!value) return D3DERR_INVALIDCALL;
     auto found = renderStates.find(state);
@@ -319,7 +326,7 @@ HRESULT FakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
 }
 
 HRESULT FakeDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-    Outcome outcome = Record(this, "GetTextureStageState", Args(Num(stage), Num(type)));
+    Outcome outcome = Record(this, "GetTextureStageState", Args(Num(stage), StageStateName(type)));
     if (outcome.Failed()) return outcome.hr;
     if (!value || stage >= stageCount) return D3DERR_INVALIDCALL;
     auto found = stageStates[stage].find(type);
@@ -328,7 +335,8 @@ HRESULT FakeDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
 }
 
 HRESULT FakeDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    Outcome outcome = Record(this, "SetTextureStageState", Args(Num(stage), Num(type), Num(value)));
+    Outcome outcome = Record(this, "SetTextureStageState",
+                             Args(Num(stage), StageStateName(type), StageStateValue(type, value)));
     if (outcome.Failed()) return outcome.hr;
     if (stage >= stageCount) return D3DERR_INVALIDCALL;
     stageStates[stage][type] = value;
@@ -341,15 +349,15 @@ bool FakeDevice::InScene(const char* call) {
 }
 
 HRESULT FakeDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) {
-    Outcome outcome =
-        Record(this, "DrawPrimitive", Args(Num(primitiveType), Num(startVertex), Num(primitiveCount)));
+    Outcome outcome = Record(this, "DrawPrimitive",
+                             Args(PrimitiveName(primitiveType), Num(startVertex), Num(primitiveCount)));
     if (outcome.Failed()) return outcome.hr;
     if (!InScene("DrawPrimitive")) return D3DERR_INVALIDCALL;
     auto* buffer = FindAs<FakeVertexBuffer>(streamData);
     UINT vertices = VerticesFor(primitiveType, primitiveCount);
     if (!buffer || streamStride == 0 ||
         (size_t(startVertex) + vertices) * streamStride > buffer->bytes.size()) {
-        Error("DrawPrimitive" + Args(Num(primitiveType), Num(startVertex), Num(primitiveCount)) +
+        Error("DrawPrimitive" + Args(PrimitiveName(primitiveType), Num(startVertex), Num(primitiveCount)) +
               " beyond the stream source");
         return D3DERR_INVALIDCALL;
     }
@@ -358,8 +366,9 @@ HRESULT FakeDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVert
 
 HRESULT FakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount,
                                     const void* vertexStreamZeroData, UINT vertexStreamZeroStride) {
-    Outcome outcome = Record(this, "DrawPrimitiveUP",
-                             Args(Num(primitiveType), Num(primitiveCount), Num(vertexStreamZeroStride)));
+    Outcome outcome =
+        Record(this, "DrawPrimitiveUP",
+               Args(PrimitiveName(primitiveType), Num(primitiveCount), Num(vertexStreamZeroStride)));
     DrawUpCall draw{primitiveType, primitiveCount, vertexStreamZeroStride, {}, textures[0], vertexShader};
     if (vertexStreamZeroData) {
         const BYTE* bytes = static_cast<const BYTE*>(vertexStreamZeroData);
@@ -376,7 +385,7 @@ HRESULT FakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primiti
 }
 
 HRESULT FakeDevice::SetVertexShader(DWORD handle) {
-    Outcome outcome = Record(this, "SetVertexShader", Num(handle));
+    Outcome outcome = Record(this, "SetVertexShader", VertexFormatFlags(handle));
     if (outcome.Failed()) return outcome.hr;
     vertexShader = handle;
     return D3D_OK;

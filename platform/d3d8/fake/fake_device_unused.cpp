@@ -62,30 +62,34 @@ void FakeDevice::SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) {
 void FakeDevice::GetGammaRamp(D3DGAMMARAMP* ramp) { Record(this, "GetGammaRamp", Ptr(ramp)); }
 HRESULT FakeDevice::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
                                         D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture8** texture) {
-    return RefuseObject(
-        this, "CreateVolumeTexture",
-        Args(Num(width), Num(height), Num(depth), Num(levels), Num(usage), Num(format), Num(pool)), texture);
+    return RefuseObject(this, "CreateVolumeTexture",
+                        Args(Num(width), Num(height), Num(depth), Num(levels), UsageFlags(usage),
+                             FormatName(format), PoolName(pool)),
+                        texture);
 }
 HRESULT FakeDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
                                       D3DPOOL pool, IDirect3DCubeTexture8** texture) {
-    return RefuseObject(this, "CreateCubeTexture",
-                        Args(Num(edgeLength), Num(levels), Num(usage), Num(format), Num(pool)), texture);
+    return RefuseObject(
+        this, "CreateCubeTexture",
+        Args(Num(edgeLength), Num(levels), UsageFlags(usage), FormatName(format), PoolName(pool)), texture);
 }
 HRESULT FakeDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer8** indexBuffer) {
-    return RefuseObject(this, "CreateIndexBuffer", Args(Num(length), Num(usage), Num(format), Num(pool)),
+    return RefuseObject(this, "CreateIndexBuffer",
+                        Args(Num(length), UsageFlags(usage), FormatName(format), PoolName(pool)),
                         indexBuffer);
 }
 HRESULT FakeDevice::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format,
                                        D3DMULTISAMPLE_TYPE multiSample, BOOL lockable,
                                        IDirect3DSurface8** surface) {
     return RefuseObject(this, "CreateRenderTarget",
-                        Args(Num(width), Num(height), Num(format), Num(multiSample), Num(lockable)), surface);
+                        Args(Num(width), Num(height), FormatName(format), Num(multiSample), Num(lockable)),
+                        surface);
 }
 HRESULT FakeDevice::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
                                               D3DMULTISAMPLE_TYPE multiSample, IDirect3DSurface8** surface) {
     return RefuseObject(this, "CreateDepthStencilSurface",
-                        Args(Num(width), Num(height), Num(format), Num(multiSample)), surface);
+                        Args(Num(width), Num(height), FormatName(format), Num(multiSample)), surface);
 }
 HRESULT FakeDevice::CopyRects(IDirect3DSurface8* sourceSurface, const RECT* sourceRects, UINT rectCount,
                               IDirect3DSurface8* destinationSurface, const POINT* destPoints) {
@@ -103,7 +107,7 @@ HRESULT FakeDevice::GetDepthStencilSurface(IDirect3DSurface8** zStencilSurface) 
     return RefuseObject(this, "GetDepthStencilSurface", Args(), zStencilSurface);
 }
 HRESULT FakeDevice::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-    return Refuse(this, "MultiplyTransform", Args(Num(state), Ptr(matrix)));
+    return Refuse(this, "MultiplyTransform", Args(TransformName(state), Ptr(matrix)));
 }
 HRESULT FakeDevice::SetMaterial(const D3DMATERIAL8* material) {
     return Refuse(this, "SetMaterial", Ptr(material));

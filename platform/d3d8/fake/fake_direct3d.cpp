@@ -34,17 +34,17 @@ HRESULT FakeDirect3D::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE*)
 
 HRESULT FakeDirect3D::CheckDeviceType(UINT adapter, D3DDEVTYPE checkType, D3DFORMAT displayFormat,
                                       D3DFORMAT backBufferFormat, BOOL windowed) {
-    Outcome outcome =
-        Record(this, "CheckDeviceType",
-               Args(Num(adapter), Num(checkType), Num(displayFormat), Num(backBufferFormat), Num(windowed)));
+    Outcome outcome = Record(this, "CheckDeviceType",
+                             Args(Num(adapter), DeviceTypeName(checkType), FormatName(displayFormat),
+                                  FormatName(backBufferFormat), Num(windowed)));
     return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
 }
 
 HRESULT FakeDirect3D::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
                                              D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) {
     Outcome outcome = Record(this, "CheckDepthStencilMatch",
-                             Args(Num(adapter), Num(deviceType), Num(adapterFormat), Num(renderTargetFormat),
-                                  Num(depthStencilFormat)));
+                             Args(Num(adapter), DeviceTypeName(deviceType), FormatName(adapterFormat),
+                                  FormatName(renderTargetFormat), FormatName(depthStencilFormat)));
     return outcome.Failed() ? outcome.hr : D3DERR_INVALIDCALL;
 }
 
@@ -69,8 +69,8 @@ HRESULT FakeDirect3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) 
 HRESULT FakeDirect3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
                                         DWORD usage, D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) {
     Outcome outcome = Record(this, "CheckDeviceFormat",
-                             Args(Num(adapter), Num(deviceType), Num(adapterFormat), Num(usage),
-                                  Num(resourceType), Num(checkFormat)));
+                             Args(Num(adapter), DeviceTypeName(deviceType), FormatName(adapterFormat),
+                                  UsageFlags(usage), Num(resourceType), FormatName(checkFormat)));
     if (outcome.Failed()) return outcome.hr;
     if (adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
     if (usage & D3DUSAGE_DEPTHSTENCIL) {
@@ -83,15 +83,15 @@ HRESULT FakeDirect3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3D
 
 HRESULT FakeDirect3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT surfaceFormat,
                                                  BOOL windowed, D3DMULTISAMPLE_TYPE multiSampleType) {
-    Outcome outcome =
-        Record(this, "CheckDeviceMultiSampleType",
-               Args(Num(adapter), Num(deviceType), Num(surfaceFormat), Num(windowed), Num(multiSampleType)));
+    Outcome outcome = Record(this, "CheckDeviceMultiSampleType",
+                             Args(Num(adapter), DeviceTypeName(deviceType), FormatName(surfaceFormat),
+                                  Num(windowed), Num(multiSampleType)));
     if (outcome.Failed()) return outcome.hr;
     return multiSampleType == D3DMULTISAMPLE_NONE ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT FakeDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS8* caps) {
-    Outcome outcome = Record(this, "GetDeviceCaps", Args(Num(adapter), Num(deviceType)));
+    Outcome outcome = Record(this, "GetDeviceCaps", Args(Num(adapter), DeviceTypeName(deviceType)));
     if (outcome.Failed()) return outcome.hr;
     if (adapter != D3DADAPTER_DEFAULT || !caps) return D3DERR_INVALIDCALL;
     *caps = TheState().caps;
@@ -102,8 +102,9 @@ HRESULT FakeDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS
 HRESULT FakeDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                                    D3DPRESENT_PARAMETERS* presentationParameters,
                                    IDirect3DDevice8** returnedDeviceInterface) {
-    Outcome outcome = Record(this, "CreateDevice",
-                             Args(Num(adapter), Num(deviceType), Wnd(focusWindow), Num(behaviorFlags)));
+    Outcome outcome =
+        Record(this, "CreateDevice",
+               Args(Num(adapter), DeviceTypeName(deviceType), Wnd(focusWindow), CreateFlags(behaviorFlags)));
     DeviceCreation creation{adapter, deviceType, focusWindow, behaviorFlags, {}, outcome.hr};
     if (presentationParameters) creation.parameters = *presentationParameters;
     HRESULT hr = outcome.hr;

@@ -175,40 +175,9 @@ std::string Rect(const RECT* rect) {
            "}";
 }
 
-UINT BytesPerPixel(D3DFORMAT format) {
-    switch (format) {
-        case D3DFMT_A8R8G8B8:
-        case D3DFMT_X8R8G8B8:
-        case D3DFMT_D24X8:
-        case D3DFMT_D24S8:
-        case D3DFMT_D32:
-            return 4;
-        case D3DFMT_R8G8B8:
-            return 3;
-        case D3DFMT_R5G6B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_A4R4G4B4:
-        case D3DFMT_D16:
-        case D3DFMT_D16_LOCKABLE:
-            return 2;
-        case D3DFMT_A8:
-        case D3DFMT_L8:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 UINT PitchFor(UINT width, D3DFORMAT format) {
-    UINT pitch = (width * BytesPerPixel(format) + 3) / 4 * 4;
+    UINT pitch = (width * formats::BytesPerPixel(format) + 3) / 4 * 4;
     return pitch + TheState().extraPitch;
-}
-
-D3DMATRIX IdentityMatrix() {
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
 }
 
 UINT VerticesFor(D3DPRIMITIVETYPE type, UINT primitiveCount) {
@@ -316,11 +285,6 @@ std::vector<LevelContents> TextureContents(IDirect3DTexture8* texture) {
 std::vector<BYTE> VertexBufferContents(IDirect3DVertexBuffer8* buffer) {
     auto* found = FindAs<FakeVertexBuffer>(buffer);
     return found ? found->bytes : std::vector<BYTE>();
-}
-
-LevelContents SurfaceContents(IDirect3DSurface8* surface) {
-    auto* found = FindAs<FakeSurface>(surface);
-    return found ? ContentsOf(found->pixels) : LevelContents{};
 }
 
 void SetAdapterDisplayMode(const D3DDISPLAYMODE& mode) { TheState().adapterMode = mode; }

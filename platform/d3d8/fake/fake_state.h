@@ -3,9 +3,11 @@
 #ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
 #define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
 
+#include "fake_names.h"
 #include "recording_device.h"
 
 #include "platform/com/com_object.h"
+#include "platform/com/pixel_formats.h"
 
 #include <map>
 #include <memory>
@@ -109,11 +111,8 @@ std::string Wnd(HWND window);
 std::string Rect(const RECT* rect);
 std::string IidName(REFIID riid);  // "IUnknown", "IDirect3DTexture8", ..., or "iid"
 
-// Bytes per pixel of the formats the fake can hold; 0 for any other.
-UINT BytesPerPixel(D3DFORMAT format);
+// The row pitch of a surface of the format: whole rows of 4-byte words, plus any extra pitch.
 UINT PitchFor(UINT width, D3DFORMAT format);
-
-D3DMATRIX IdentityMatrix();
 
 }  // namespace fake
 

@@ -26,7 +26,7 @@ HRESULT FakeSurface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT FakeSurface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    Outcome outcome = Record(this, "LockRect", Args(Rect(rect), Num(flags)));
+    Outcome outcome = Record(this, "LockRect", Args(Rect(rect), LockFlags(flags)));
     if (outcome.Failed()) return outcome.hr;
     return LockLevel(pixels, lockedRect, rect, "surface LockRect");
 }

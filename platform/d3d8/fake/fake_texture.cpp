@@ -32,7 +32,7 @@ HRESULT LockLevel(PixelLevel& level, D3DLOCKED_RECT* lockedRect, const RECT* rec
                       rect->top < rect->bottom && UINT(rect->right) <= level.width &&
                       UINT(rect->bottom) <= level.height;
         if (!inside) return D3DERR_INVALIDCALL;
-        offset = size_t(rect->top) * level.pitch + size_t(rect->left) * BytesPerPixel(level.format);
+        offset = size_t(rect->top) * level.pitch + size_t(rect->left) * formats::BytesPerPixel(level.format);
     }
     level.locked = true;
     lockedRect->Pitch = level.pitch;
@@ -98,7 +98,7 @@ HRESULT FakeTexture::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
 }
 
 HRESULT FakeTexture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    Outcome outcome = Record(this, "LockRect", Args(Num(level), Rect(rect), Num(flags)));
+    Outcome outcome = Record(this, "LockRect", Args(Num(level), Rect(rect), LockFlags(flags)));
     if (outcome.Failed()) return outcome.hr;
     if (level >= levels.size()) return D3DERR_INVALIDCALL;
     // Direct3D 8 maps no default-pool texture into memory unless it is dynamic.

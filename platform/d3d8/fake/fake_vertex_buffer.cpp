@@ -12,7 +12,7 @@ D3DRESOURCETYPE FakeVertexBuffer::GetType() {
 }
 
 HRESULT FakeVertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) {
-    Outcome outcome = Record(this, "Lock", Args(Num(offsetToLock), Num(sizeToLock), Num(flags)));
+    Outcome outcome = Record(this, "Lock", Args(Num(offsetToLock), Num(sizeToLock), LockFlags(flags)));
     if (!data) return D3DERR_INVALIDCALL;
     *data = nullptr;
     if (outcome.Failed()) return outcome.hr;

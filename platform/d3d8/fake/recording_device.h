@@ -121,8 +121,6 @@ struct LevelContents {
 std::vector<LevelContents> TextureContents(IDirect3DTexture8* texture);
 // A vertex buffer's bytes.
 std::vector<BYTE> VertexBufferContents(IDirect3DVertexBuffer8* buffer);
-// An image surface's pixels.
-LevelContents SurfaceContents(IDirect3DSurface8* surface);
 
 // ---- settings (all back to their defaults at Reset) --------------------------------------------
 // GetAdapterDisplayMode's answer; 1024 x 768, 60 Hz, X8R8G8B8 by default.

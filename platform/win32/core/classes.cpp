@@ -24,7 +24,7 @@ std::string Lower(const char* text) {
 }
 
 ATOM AtomOf(const std::string& lowerName) {
-    auto& names = State().atomNames;
+    auto& names = LastingNames().atomNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == lowerName) {
             return static_cast<ATOM>(firstClassAtom + i);
@@ -59,7 +59,7 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
 }  // namespace win32
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (!win32::CurrentHost().MayRegisterClass()) {
+    if (win32::Refused(win32::RefusableCall::RegisterClassEx)) {
         win32::SetLastError(win32::errorInvalidParameter);
         return 0;
     }
@@ -90,7 +90,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-    if (!win32::CurrentHost().MayUnregisterClass()) {
+    if (win32::Refused(win32::RefusableCall::UnregisterClass)) {
         win32::SetLastError(win32::errorClassDoesNotExist);
         return FALSE;
     }

@@ -1,6 +1,6 @@
 // Lookup of registered window classes.
-#ifndef LUMAVETH_PLATFORM_WIN32_CLASSES_H
-#define LUMAVETH_PLATFORM_WIN32_CLASSES_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_CLASSES_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_CLASSES_H
 
 #include <windows.h>
 

@@ -4,13 +4,18 @@
 
 #include "platform/win32/core/cursor.h"
 #include "platform/win32/core/host.h"
+#include "platform/win32/core/process_state.h"
 #include "platform/win32/core/stand_in.h"
 
 namespace win32 {
 
 namespace {
 
-int displayCount = 0;
+struct Cursor {
+    int displayCount = 0;
+};
+
+int& DisplayCount() { return ProcessPart<Cursor>().displayCount; }
 
 // Handles of the system cursors: stable tokens, never dereferenced.
 struct SystemCursor {
@@ -20,14 +25,12 @@ SystemCursor systemCursors[4];
 
 }  // namespace
 
-int CursorCount() { return displayCount; }
-
-void ResetCursor() { displayCount = 0; }
+int CursorCount() { return DisplayCount(); }
 
 }  // namespace win32
 
 int WINAPI ShowCursor(BOOL show) {
-    int& count = win32::displayCount;
+    int& count = win32::DisplayCount();
     bool wasShown = count >= 0;
     count += show ? 1 : -1;
     bool shown = count >= 0;

@@ -1,11 +1,10 @@
 // ShowCursor's display counter.
-#ifndef LUMAVETH_PLATFORM_WIN32_CURSOR_H
-#define LUMAVETH_PLATFORM_WIN32_CURSOR_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_CURSOR_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_CURSOR_H
 
 namespace win32 {
 
 int CursorCount();
-void ResetCursor();
 
 }  // namespace win32
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32/core/gdi_font.h"
+#include "platform/win32/core/process_state.h"
 #include "platform/win32/core/stand_in.h"
 
 namespace win32 {
@@ -20,13 +20,12 @@ struct Font {
 
 struct Fonts {
     std::vector<std::unique_ptr<Font>> live;
-    std::uintptr_t lastHandle = 0x0A000000;
 };
 
-Fonts& TheFonts() {
-    static Fonts fonts;
-    return fonts;
-}
+Fonts& TheFonts() { return ProcessPart<Fonts>(); }
+
+// Font handles are never given out twice, not even after a reset (as window handles).
+std::uintptr_t lastFontHandle = 0x0A000000;
 
 Font* FindFont(HGDIOBJ object) {
     for (auto& font : TheFonts().live) {
@@ -38,8 +37,6 @@ Font* FindFont(HGDIOBJ object) {
 }
 
 }  // namespace
-
-void ResetFonts() { TheFonts().live.clear(); }
 
 }  // namespace win32
 
@@ -70,8 +67,8 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
         std::memcpy(description.lfFaceName, faceName, length);
     }
     auto& fonts = win32::TheFonts();
-    fonts.lastHandle += 4;
-    font->handle = reinterpret_cast<HFONT>(fonts.lastHandle);
+    win32::lastFontHandle += 4;
+    font->handle = reinterpret_cast<HFONT>(win32::lastFontHandle);
     HFONT handle = font->handle;
     fonts.live.push_back(std::move(font));
     return handle;

@@ -1,8 +1,8 @@
 // The host seam of the Win32 stand-in: one table of functions per host, as a video driver of SDL
 // has. The SDL2 host serves the program; the headless host serves unit tests. The stand-in keeps
 // the Win32 state itself and tells the host only what the real window must show.
-#ifndef LUMAVETH_PLATFORM_WIN32_HOST_H
-#define LUMAVETH_PLATFORM_WIN32_HOST_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_HOST_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_HOST_H
 
 #include <windows.h>
 
@@ -12,49 +12,59 @@ namespace win32 {
 
 struct Window;
 
+// The calls of the stand-in that Win32 lets fail and that a host may refuse.
+enum class RefusableCall { RegisterClassEx, UnregisterClass, CreateWindowEx, DestroyWindow };
+
+// Filled by name (designated initialisers), so that no two slots can trade places unseen.
 struct Host {
-    const char* name;
     // Makes the host's window for a stand-in window being created (hidden); false when it cannot.
-    bool (*CreateWindow)(Window& window);
-    void (*DestroyWindow)(Window& window);
+    bool (*CreateWindow)(Window& window) = nullptr;
+    void (*DestroyWindow)(Window& window) = nullptr;
     // Brings the host's window in line with the stand-in's style (frame, resizing) and rectangle.
-    void (*ApplyStyle)(Window& window);
-    void (*ApplyRect)(Window& window);
-    void (*ApplyVisible)(Window& window);
-    void (*ApplyTitle)(Window& window);
-    void (*ApplyIcon)(Window& window);
-    void (*Minimize)(Window& window);
-    void (*Restore)(Window& window);
-    void (*Raise)(Window& window);
-    void (*Focus)(Window& window);
+    void (*ApplyStyle)(Window& window) = nullptr;
+    void (*ApplyRect)(Window& window) = nullptr;
+    void (*ApplyVisible)(Window& window) = nullptr;
+    void (*ApplyTitle)(Window& window) = nullptr;
+    void (*ApplyIcon)(Window& window) = nullptr;
+    void (*Minimize)(Window& window) = nullptr;
+    void (*Restore)(Window& window) = nullptr;
+    void (*Raise)(Window& window) = nullptr;
+    void (*Focus)(Window& window) = nullptr;
     // Turns the host's pending input into window messages (through input.h).
-    void (*PumpEvents)();
+    void (*PumpEvents)() = nullptr;
     // PeekMessageA found nothing to remove.
-    void (*Idle)();
+    void (*Idle)() = nullptr;
     // A modal message box; returns the button chosen (IDOK, IDYES...).
-    int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT type);
-    void (*ShowCursor)(bool shown);
-    bool (*PerformanceFrequency)(std::int64_t* frequency);
-    std::int64_t (*PerformanceCounter)();
-    DWORD (*Milliseconds)();
-    // Whether the next call of that kind may succeed: the SDL host always lets it, the headless
-    // host refuses the one a test asked to fail (the call then fails as Win32 reports it).
-    bool (*MayRegisterClass)();
-    bool (*MayUnregisterClass)();
-    bool (*MayCreateWindow)();
-    bool (*MayDestroyWindow)();
+    int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT type) = nullptr;
+    void (*ShowCursor)(bool shown) = nullptr;
+    bool (*PerformanceFrequency)(std::int64_t* frequency) = nullptr;
+    std::int64_t (*PerformanceCounter)() = nullptr;
+    DWORD (*Milliseconds)() = nullptr;
     // The size of the screen top-level windows are placed on; false when there is none to go by
     // (the headless host has one only when a test gives it).
-    bool (*ScreenSize)(int* width, int* height);
+    bool (*ScreenSize)(int* width, int* height) = nullptr;
+    // Optional: true when the host refuses the call now (it then fails as Win32 reports it). The
+    // SDL host refuses none and leaves it out; the headless host refuses what a test asked to fail.
+    bool (*Refuses)(RefusableCall call) = nullptr;
 };
 
-// The current host: the one SetHost chose (headless::Install chooses the headless one), else the
-// default host of the program.
+// Whether a host's table has every slot but the optional ones (each host's tests check theirs).
+constexpr bool IsComplete(const Host& host) {
+    return host.CreateWindow && host.DestroyWindow && host.ApplyStyle && host.ApplyRect &&
+           host.ApplyVisible && host.ApplyTitle && host.ApplyIcon && host.Minimize && host.Restore &&
+           host.Raise && host.Focus && host.PumpEvents && host.Idle && host.MessageBox && host.ShowCursor &&
+           host.PerformanceFrequency && host.PerformanceCounter && host.Milliseconds && host.ScreenSize;
+}
+
+// The host of the program, defined by the one host library it links: the SDL host for the program
+// itself, the headless host for unit tests. A program that linked two would not link.
 const Host& CurrentHost();
-void SetHost(const Host* host);
-// Defined by the one host library a program links: the SDL host for the program itself, the
-// headless host for unit tests. A program that linked both would not link.
-const Host& DefaultHost();
+
+// Whether the host refuses the call now.
+inline bool Refused(RefusableCall call) {
+    const Host& host = CurrentHost();
+    return host.Refuses != nullptr && host.Refuses(call);
+}
 
 // The clock of the real machine: CLOCK_MONOTONIC in nanoseconds, milliseconds wrapping at 2^32.
 bool MonotonicFrequency(std::int64_t* frequency);

@@ -1,6 +1,6 @@
 // Decoding of ICO files (the format of the module's icon resources) into 32-bit pixels.
-#ifndef LUMAVETH_PLATFORM_WIN32_ICON_IMAGE_H
-#define LUMAVETH_PLATFORM_WIN32_ICON_IMAGE_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_ICON_IMAGE_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_ICON_IMAGE_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Icons loaded by LoadIconA: the module's icon resources, decoded once, and the system's icons.
-#ifndef LUMAVETH_PLATFORM_WIN32_ICONS_H
-#define LUMAVETH_PLATFORM_WIN32_ICONS_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_ICONS_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_ICONS_H
 
 #include <windows.h>
 

@@ -1,9 +1,11 @@
 // Host input turned into Win32 window messages. Both hosts call these, so the SDL host and the
 // headless host give the program the same messages for the same input.
-#ifndef LUMAVETH_PLATFORM_WIN32_INPUT_H
-#define LUMAVETH_PLATFORM_WIN32_INPUT_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_INPUT_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_INPUT_H
 
 #include <windows.h>
+
+#include "platform/win32/core/key_state.h"
 
 namespace win32::input {
 
@@ -13,18 +15,12 @@ namespace win32::input {
 // A key pressed while held is an auto-repeat: lParam bit 30 set. A release of a key that is not
 // held (already released when the focus went) is dropped.
 void Key(int virtualKey, bool down, bool withAlt);
-bool IsHeld(int virtualKey);
-// The key state as of the key messages removed from the queue so far (Win32's GetKeyState), which
-// TranslateMessage reads: a Shift pressed after a key does not change that key's character.
-void Retrieved(const MSG& msg);
-bool WasDownWhenRetrieved(int virtualKey);
 
 // Mouse buttons (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) at a client position, posted to window.
 void Button(HWND window, int virtualKey, bool down, int clientX, int clientY);
 // WM_MOUSEWHEEL to the focus window; delta in units of WHEEL_DELTA, positive away from the user.
 void Wheel(int delta);
-POINT CursorPosition();
-void SetCursorPosition(int screenX, int screenY);
+// The cursor's position is kept in key_state.h: SetCursorPosition.
 
 // The host's window got or lost the keyboard focus. Losing it releases every held key first
 // (WM_KEYUP each), so that a key let go in another window is not seen as held for ever.
@@ -39,13 +35,6 @@ void Resized(HWND window, int clientWidth, int clientHeight);
 void Moved(HWND window, int clientX, int clientY);
 // The close button of the title bar: WM_CLOSE.
 void CloseRequested(HWND window);
-
-// Releases every held key with a WM_KEYUP each to window. Called whenever the focus leaves a live
-// window; a window being destroyed gets none, so the keys' real releases reach the next window.
-void ReleaseHeldKeys(HWND window);
-
-// Every held key released without messages (a fresh process).
-void Reset();
 
 }  // namespace win32::input
 

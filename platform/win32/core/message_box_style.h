@@ -1,7 +1,7 @@
 // The buttons of a message box style, shared by the hosts: which buttons MB_OK... give, which one
 // Return picks (the default button, MB_DEFBUTTON*) and which one Escape picks (No or Cancel).
-#ifndef LUMAVETH_PLATFORM_WIN32_MESSAGE_BOX_STYLE_H
-#define LUMAVETH_PLATFORM_WIN32_MESSAGE_BOX_STYLE_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_MESSAGE_BOX_STYLE_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_MESSAGE_BOX_STYLE_H
 
 #include <windows.h>
 

@@ -12,7 +12,8 @@
 #include <cstring>
 
 #include "platform/win32/core/host.h"
-#include "platform/win32/core/input.h"
+#include "platform/win32/core/key_state.h"
+#include "platform/win32/core/process_state.h"
 #include "platform/win32/core/stand_in.h"
 
 namespace win32 {
@@ -55,10 +56,7 @@ struct Queue {
     int quitCode = 0;
 };
 
-Queue& TheQueue() {
-    static Queue queue;
-    return queue;
-}
+Queue& TheQueue() { return ProcessPart<Queue>(); }
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg = {};
@@ -128,13 +126,6 @@ void RemoveMessagesOf(HWND window) {
     for (auto it = posted.begin(); it != posted.end();) {
         it = it->hwnd == window ? posted.erase(it) : it + 1;
     }
-}
-
-void ResetQueue() {
-    Queue& queue = TheQueue();
-    queue.posted.clear();
-    queue.quitPending = false;
-    queue.quitCode = 0;
 }
 
 }  // namespace win32

@@ -1,7 +1,7 @@
 // The thread's message queue of the stand-in: posted messages in order, and the quit flag that
 // PostQuitMessage raises (WM_QUIT is retrieved once no other posted message is left, as in Win32).
-#ifndef LUMAVETH_PLATFORM_WIN32_MESSAGE_QUEUE_H
-#define LUMAVETH_PLATFORM_WIN32_MESSAGE_QUEUE_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_MESSAGE_QUEUE_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_MESSAGE_QUEUE_H
 
 #include <windows.h>
 
@@ -12,7 +12,6 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostNext(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // DestroyWindow drops what is still queued for the window.
 void RemoveMessagesOf(HWND window);
-void ResetQueue();
 
 }  // namespace win32
 

@@ -1,12 +1,8 @@
-// The shared state of the stand-in, window lookup, frame metrics and the reset of a fresh process.
+// The shared state of the stand-in, window lookup and frame metrics.
 #include "platform/win32/core/stand_in.h"
 
-#include "platform/win32/core/cursor.h"
-#include "platform/win32/core/gdi_font.h"
-#include "platform/win32/core/host.h"
-#include "platform/win32/core/input.h"
-#include "platform/win32/core/message_queue.h"
-#include "platform/win32/core/window_limits.h"
+#include "platform/win32/core/process_state.h"
+#include "platform/win32/core/saturating.h"
 
 namespace win32 {
 
@@ -22,9 +18,11 @@ constexpr LONG menuHeight = 20;
 
 }  // namespace
 
-StandIn& State() {
-    static StandIn state;
-    return state;
+StandIn& State() { return ProcessPart<StandIn>(); }
+
+Names& LastingNames() {
+    static Names names;
+    return names;
 }
 
 void SetLastError(DWORD error) { State().lastError = error; }
@@ -111,23 +109,6 @@ LRESULT Send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     WNDPROC procedure = window->procedure;
     return procedure(handle, message, wParam, lParam);
-}
-
-void ResetStandIn() {
-    StandIn& state = State();
-    const Host& host = CurrentHost();
-    for (auto& window : state.windows) {
-        host.DestroyWindow(*window);
-    }
-    state.windows.clear();
-    state.classes.clear();
-    state.activeWindow = nullptr;
-    state.focusWindow = nullptr;
-    state.lastError = 0;
-    ResetQueue();
-    input::Reset();
-    ResetCursor();
-    ResetFonts();
 }
 
 }  // namespace win32

@@ -1,10 +1,11 @@
 // The state of the Win32 stand-in shared by its files: registered classes, live windows, the
 // active and focus windows, and the thread's last error. One thread, so no locking.
-#ifndef LUMAVETH_PLATFORM_WIN32_STAND_IN_H
-#define LUMAVETH_PLATFORM_WIN32_STAND_IN_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_STAND_IN_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_STAND_IN_H
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,14 +54,21 @@ struct Window {
 struct StandIn {
     std::vector<std::unique_ptr<WindowClass>> classes;
     std::vector<std::unique_ptr<Window>> windows;  // live windows in creation order
-    std::vector<std::string> atomNames;            // lower-case class names by atom - firstClassAtom
-    std::uintptr_t lastHandle = 0x10000;
     HWND activeWindow = nullptr;
     HWND focusWindow = nullptr;
     DWORD lastError = 0;
 };
 
+// Classes, windows, activation and the last error: a part of the process state (process_state.h).
 StandIn& State();
+
+// What a reset keeps: window handles and class atoms are never given out twice in a process, so a
+// handle kept from before a reset names no window after it.
+struct Names {
+    std::vector<std::string> atomNames;  // lower-case class names by atom - firstClassAtom
+    std::uintptr_t lastHandle = 0x10000;
+};
+Names& LastingNames();
 void SetLastError(DWORD error);
 
 // The module handle of the program; instances given as null mean this one.
@@ -83,9 +91,6 @@ POINT ClientOrigin(const Window& window);
 
 // Calls the window procedure directly, as Win32 sends a message; 0 for a window that is gone.
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Forgets every class, window, message and input state: a fresh process.
-void ResetStandIn();
 
 }  // namespace win32
 

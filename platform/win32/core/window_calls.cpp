@@ -10,6 +10,7 @@
 
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
+#include "platform/win32/core/saturating.h"
 #include "platform/win32/core/stand_in.h"
 #include "platform/win32/core/window_limits.h"
 #include "platform/win32/core/window_show.h"

@@ -1,25 +1,12 @@
-// Saturating rectangle arithmetic and the largest window Win32 shows.
+// The largest window Win32 shows.
 #include "platform/win32/core/window_limits.h"
 
 #include <algorithm>
 
 #include "platform/win32/core/host.h"
-#include <limits>
+#include "platform/win32/core/saturating.h"
 
 namespace win32 {
-
-namespace {
-
-LONG Clamp(std::int64_t value) {
-    return static_cast<LONG>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
-
-}  // namespace
-
-LONG SaturatedAdd(LONG a, LONG b) { return Clamp(std::int64_t{a} + b); }
-
-LONG SaturatedSpan(LONG from, LONG to) { return Clamp(std::int64_t{to} - from); }
 
 WindowSize LargestTrackingSize(int screenWidth, int screenHeight) {
     RECT sizing = FrameOf(WS_THICKFRAME, false);

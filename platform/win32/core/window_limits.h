@@ -1,7 +1,6 @@
-// Win32's largest window and overflow-safe rectangle arithmetic for the settings' sizes, which
-// reach the window calls unchecked (up to the 32-bit limits).
-#ifndef LUMAVETH_PLATFORM_WIN32_WINDOW_LIMITS_H
-#define LUMAVETH_PLATFORM_WIN32_WINDOW_LIMITS_H
+// Win32's largest window, which the settings' sizes (up to the 32-bit limits) are kept within.
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_WINDOW_LIMITS_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_WINDOW_LIMITS_H
 
 #include <windows.h>
 
@@ -10,11 +9,6 @@
 #include "platform/win32/core/stand_in.h"
 
 namespace win32 {
-
-// a + b, held at the limits of LONG instead of overflowing.
-LONG SaturatedAdd(LONG a, LONG b);
-// The outer size of a rectangle, held at the limits of LONG.
-LONG SaturatedSpan(LONG from, LONG to);
 
 struct WindowSize {
     int width;

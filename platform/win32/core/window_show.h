@@ -1,6 +1,6 @@
 // Showing and hiding a window as ShowWindow does it.
-#ifndef LUMAVETH_PLATFORM_WIN32_WINDOW_SHOW_H
-#define LUMAVETH_PLATFORM_WIN32_WINDOW_SHOW_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_WINDOW_SHOW_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_WINDOW_SHOW_H
 
 #include <windows.h>
 

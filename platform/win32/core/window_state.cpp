@@ -1,8 +1,8 @@
 // Activation, focus and position messages in the order Win32 sends them.
 #include "platform/win32/core/window_state.h"
 
-#include "platform/win32/core/input.h"
-#include "platform/win32/core/window_limits.h"
+#include "platform/win32/core/key_messages.h"
+#include "platform/win32/core/saturating.h"
 
 namespace win32 {
 

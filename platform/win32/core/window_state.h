@@ -1,7 +1,7 @@
 // The message sequences Win32 sends when a window is activated, loses the focus, or is moved or
 // sized; shared by the window calls and by the translation of host input.
-#ifndef LUMAVETH_PLATFORM_WIN32_WINDOW_STATE_H
-#define LUMAVETH_PLATFORM_WIN32_WINDOW_STATE_H
+#ifndef LUMAVETH_PLATFORM_WIN32_CORE_WINDOW_STATE_H
+#define LUMAVETH_PLATFORM_WIN32_CORE_WINDOW_STATE_H
 
 #include <windows.h>
 

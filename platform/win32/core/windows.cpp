@@ -10,6 +10,7 @@
 #include "platform/win32/core/classes.h"
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/message_queue.h"
+#include "platform/win32/core/saturating.h"
 #include "platform/win32/core/stand_in.h"
 #include "platform/win32/core/window_limits.h"
 #include "platform/win32/core/window_show.h"
@@ -69,7 +70,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                             LPVOID param) {
     using namespace win32;
-    if (!CurrentHost().MayCreateWindow()) {
+    if (Refused(RefusableCall::CreateWindowEx)) {
         SetLastError(errorInvalidParameter);
         return nullptr;
     }
@@ -103,8 +104,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
     StandIn& state = State();
     auto window = std::make_unique<Window>();
-    state.lastHandle += 4;
-    window->handle = reinterpret_cast<HWND>(state.lastHandle);
+    LastingNames().lastHandle += 4;
+    window->handle = reinterpret_cast<HWND>(LastingNames().lastHandle);
     window->windowClass = windowClass;
     window->procedure = windowClass->procedure;
     window->title = windowName != nullptr ? windowName : "";
@@ -144,7 +145,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND handle) {
     using namespace win32;
-    if (!CurrentHost().MayDestroyWindow()) {
+    if (Refused(RefusableCall::DestroyWindow)) {
         SetLastError(errorInvalidWindowHandle);
         return FALSE;
     }

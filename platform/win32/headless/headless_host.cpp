@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/win32/core/cursor.h"
+#include "platform/win32/core/fresh_process.h"
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/message_box_style.h"
@@ -27,7 +28,7 @@ struct Headless {
     std::deque<Event> events;
     std::vector<headless::MessageBoxShown> boxes;
     std::deque<int> answers;
-    bool failures[4] = {};
+    unsigned failures = 0;  // a bit for each refusable call a test asked to fail
     std::function<void(int)> idleHook;
     int hookGeneration = 0;  // counts OnIdle calls, so a hook that replaces itself is not restored
     int idlePasses = 0;
@@ -151,17 +152,14 @@ std::int64_t Counter() { return TheHost().counter; }
 DWORD Milliseconds() { return TheHost().milliseconds; }
 
 // True once when a failure of that kind was asked for (and forgets it).
-bool TakeFailure(headless::Failure failure) {
-    bool& flag = TheHost().failures[static_cast<int>(failure)];
-    bool fail = flag;
-    flag = false;
+unsigned BitOf(win32::RefusableCall call) { return 1u << static_cast<unsigned>(call); }
+
+bool Refuses(win32::RefusableCall call) {
+    unsigned& failures = TheHost().failures;
+    bool fail = (failures & BitOf(call)) != 0;
+    failures &= ~BitOf(call);
     return fail;
 }
-
-bool MayRegisterClass() { return !TakeFailure(headless::Failure::RegisterClassEx); }
-bool MayUnregisterClass() { return !TakeFailure(headless::Failure::UnregisterClass); }
-bool MayCreateWindow() { return !TakeFailure(headless::Failure::CreateWindowEx); }
-bool MayDestroyWindow() { return !TakeFailure(headless::Failure::DestroyWindow); }
 
 bool ScreenSize(int* width, int* height) {
     if (TheHost().screenWidth <= 0 || TheHost().screenHeight <= 0) return false;
@@ -170,19 +168,34 @@ bool ScreenSize(int* width, int* height) {
     return true;
 }
 
-const win32::Host headlessHost = {
-    "headless",         CreateHostWindow, NoWindowChange,   NoWindowChange, NoWindowChange,
-    NoWindowChange,     NoWindowChange,   NoWindowChange,   NoWindowChange, NoWindowChange,
-    NoWindowChange,     NoWindowChange,   PumpEvents,       Idle,           ShowBox,
-    ShowHostCursor,     Frequency,        Counter,          Milliseconds,   MayRegisterClass,
-    MayUnregisterClass, MayCreateWindow,  MayDestroyWindow, ScreenSize,
+constexpr win32::Host headlessHost = {
+    .CreateWindow = CreateHostWindow,
+    .DestroyWindow = NoWindowChange,
+    .ApplyStyle = NoWindowChange,
+    .ApplyRect = NoWindowChange,
+    .ApplyVisible = NoWindowChange,
+    .ApplyTitle = NoWindowChange,
+    .ApplyIcon = NoWindowChange,
+    .Minimize = NoWindowChange,
+    .Restore = NoWindowChange,
+    .Raise = NoWindowChange,
+    .Focus = NoWindowChange,
+    .PumpEvents = PumpEvents,
+    .Idle = Idle,
+    .MessageBox = ShowBox,
+    .ShowCursor = ShowHostCursor,
+    .PerformanceFrequency = Frequency,
+    .PerformanceCounter = Counter,
+    .Milliseconds = Milliseconds,
+    .ScreenSize = ScreenSize,
+    .Refuses = Refuses,
 };
 
 }  // namespace
 
 namespace win32 {
 
-const Host& DefaultHost() { return headlessHost; }
+const Host& CurrentHost() { return headlessHost; }
 
 }  // namespace win32
 
@@ -190,7 +203,6 @@ namespace headless {
 
 void Install() {
     win32::ResetStandIn();
-    win32::SetHost(&headlessHost);
     int generation = TheHost().hookGeneration;
     TheHost() = Headless{};
     TheHost().hookGeneration = generation + 1;
@@ -202,7 +214,7 @@ void ClearMessageBoxes() { TheHost().boxes.clear(); }
 
 void AnswerNextMessageBox(int answer) { TheHost().answers.push_back(answer); }
 
-void FailNext(Failure failure) { TheHost().failures[static_cast<int>(failure)] = true; }
+void FailNext(Failure failure) { TheHost().failures |= BitOf(failure); }
 
 void SetScreenSize(int width, int height) {
     TheHost().screenWidth = width;

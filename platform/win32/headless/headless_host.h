@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/core/host.h"
+
 namespace headless {
 
-// Makes the headless host the current one and resets the whole stand-in: no classes, no windows,
+// Resets the whole stand-in and the headless host (the host of the tests): no classes, no windows,
 // empty queue, no recorded boxes, no queued answers or failures, cursor counter 0, clock reset
 // (performance counter available at 1,000,000 ticks per second, counter 0, milliseconds 0).
 void Install();
@@ -31,7 +33,7 @@ void ClearMessageBoxes();
 void AnswerNextMessageBox(int answer);
 
 // The next call of that kind fails as Win32 reports it (zero atom, null window, FALSE).
-enum class Failure { RegisterClassEx, CreateWindowEx, DestroyWindow, UnregisterClass };
+using Failure = win32::RefusableCall;
 void FailNext(Failure failure);
 
 // The screen windows are placed on (none after Install): with one, CreateWindowExA limits a framed

@@ -297,38 +297,31 @@ void ShowHostCursor(bool shown) {
     }
 }
 
-bool Always() { return true; }
-
-const Host sdlHost = {
-    "sdl2",
-    CreateHostWindow,
-    DestroyHostWindow,
-    ApplyStyle,
-    ApplyRect,
-    ApplyVisible,
-    ApplyTitle,
-    ApplyIcon,
-    Minimize,
-    Restore,
-    Raise,
-    Focus,
-    PumpEvents,
-    Idle,
-    ShowBox,
-    ShowHostCursor,
-    MonotonicFrequency,
-    MonotonicCounter,
-    MonotonicMilliseconds,
-    Always,
-    Always,
-    Always,
-    Always,
-    ScreenSize,
+constexpr Host sdlHost = {
+    .CreateWindow = CreateHostWindow,
+    .DestroyWindow = DestroyHostWindow,
+    .ApplyStyle = ApplyStyle,
+    .ApplyRect = ApplyRect,
+    .ApplyVisible = ApplyVisible,
+    .ApplyTitle = ApplyTitle,
+    .ApplyIcon = ApplyIcon,
+    .Minimize = Minimize,
+    .Restore = Restore,
+    .Raise = Raise,
+    .Focus = Focus,
+    .PumpEvents = PumpEvents,
+    .Idle = Idle,
+    .MessageBox = ShowBox,
+    .ShowCursor = ShowHostCursor,
+    .PerformanceFrequency = MonotonicFrequency,
+    .PerformanceCounter = MonotonicCounter,
+    .Milliseconds = MonotonicMilliseconds,
+    .ScreenSize = ScreenSize,
 };
 
 }  // namespace
 
-const Host& DefaultHost() { return sdlHost; }
+const Host& CurrentHost() { return sdlHost; }
 
 }  // namespace win32
 

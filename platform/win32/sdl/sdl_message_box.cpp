@@ -27,7 +27,7 @@
 #include "platform/win32/core/message_box_style.h"
 #include "platform/win32/sdl/sdl_message_box_request.h"
 #include "platform/win32/sdl/sdl_video.h"
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace win32 {
 

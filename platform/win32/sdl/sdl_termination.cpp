@@ -8,7 +8,7 @@
 #include "platform/win32/core/input.h"
 #include "platform/win32/sdl/sdl_video.h"
 #include "platform/win32/core/stand_in.h"
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace win32 {
 

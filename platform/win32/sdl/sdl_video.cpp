@@ -7,7 +7,7 @@
 
 #include "platform/win32/core/cursor.h"
 #include "platform/win32/sdl/sdl_video_driver.h"
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace win32 {
 

@@ -1,7 +1,7 @@
 // The X11 display and window behind an SDL window, for the host's X11-only work (placing a
 // fullscreen window by hand, reading the desktop or a window's pixels).
-#ifndef LUMAVETH_WIN32_SDL_X11_WINDOW_H
-#define LUMAVETH_WIN32_SDL_X11_WINDOW_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_X11_WINDOW_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_X11_WINDOW_H
 
 #include <SDL.h>
 #include <SDL_syswm.h>

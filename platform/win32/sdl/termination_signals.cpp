@@ -1,6 +1,6 @@
 // Termination signals recorded by a handler that does nothing but set a flag and write one byte to
 // a self-pipe, both async-signal-safe; everything else happens on the program's own thread.
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -2,8 +2,8 @@
 // handler only records the request and wakes whoever waits on its file descriptor; the host's
 // message pump turns it into WM_CLOSE, the path the window's close button takes, so the program
 // tears its display down and ends as it does when the user closes it.
-#ifndef LUMAVETH_PLATFORM_WIN32_TERMINATION_H
-#define LUMAVETH_PLATFORM_WIN32_TERMINATION_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_TERMINATION_SIGNALS_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_TERMINATION_SIGNALS_H
 
 namespace win32::termination {
 

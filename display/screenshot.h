@@ -1,8 +1,0 @@
-// Screenshots: the capture through the device is Scene::SaveScreenshot (screenshot.cpp); the
-// conversion, the file layout, the name search and the writing are in bmp_file.h.
-#ifndef LUMAVETH_DISPLAY_SCREENSHOT_H
-#define LUMAVETH_DISPLAY_SCREENSHOT_H
-
-#include "display/bmp_file.h"
-
-#endif
