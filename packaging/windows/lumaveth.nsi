@@ -52,6 +52,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) ${PUBLISHER}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_TEXT_TOP "$(UninstallUserDataText)"
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -64,8 +65,10 @@ LangString SectionDesktop ${LANG_ENGLISH} "A shortcut on the desktop"
 LangString SectionDesktop ${LANG_SLOVAK} "Odkaz na pracovnej ploche"
 LangString SectionUninstall ${LANG_ENGLISH} "Lumaveth"
 LangString SectionUninstall ${LANG_SLOVAK} "Lumaveth"
-LangString SectionUserData ${LANG_ENGLISH} "My settings and screenshots (${USER_FOLDER})"
-LangString SectionUserData ${LANG_SLOVAK} "Moje nastavenia a snímky obrazovky (${USER_FOLDER})"
+LangString SectionUserData ${LANG_ENGLISH} "My settings and screenshots too"
+LangString SectionUserData ${LANG_SLOVAK} "Aj moje nastavenia a snímky obrazovky"
+LangString UninstallUserDataText ${LANG_ENGLISH} "Your settings and screenshots in ${USER_FOLDER} stay unless you check them here."
+LangString UninstallUserDataText ${LANG_SLOVAK} "Vaše nastavenia a snímky obrazovky v ${USER_FOLDER} zostanú, ak ich tu nezaškrtnete."
 LangString ShortcutComment ${LANG_ENGLISH} "A textured Earth spinning in Direct3D 8"
 LangString ShortcutComment ${LANG_SLOVAK} "Otáčajúca sa Zem s textúrou v Direct3D 8"
 
