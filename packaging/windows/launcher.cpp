@@ -33,23 +33,28 @@ std::wstring SystemMessage(DWORD error) {
     return message;
 }
 
-int Fail(const std::wstring& what, const std::wstring& path, DWORD error) {
-    std::wstring text = what + L"\n\n" + path + L"\n\n" + SystemMessage(error);
+int Fail(const std::wstring& what, const std::wstring& path, const std::wstring& reason) {
+    std::wstring text = what + L"\n\n" + path + L"\n\n" + reason;
     MessageBoxW(nullptr, text.c_str(), title, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     return 1;
 }
 
+int Fail(const std::wstring& what, const std::wstring& path, DWORD error) {
+    return Fail(what, path, SystemMessage(error));
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A folder at path, made if missing; false (with the error) when it cannot be made or a file is
-// in its place.
-bool MakeFolder(const std::wstring& path, DWORD& error) {
+// A folder at path, made if missing; false when it cannot be made (the error) or a file stands in
+// its place (inTheWay).
+bool MakeFolder(const std::wstring& path, DWORD& error, bool& inTheWay) {
+    inTheWay = false;
     if (CreateDirectoryW(path.c_str(), nullptr)) return true;
     error = GetLastError();
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;
-        error = ERROR_DIRECTORY;  // "The directory name is invalid."
+        inTheWay = true;
     }
     return false;
 }
@@ -102,8 +107,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::wstring data = folder + L"\\data";
     DWORD error = 0;
     for (const std::wstring& path : {folder, data}) {
-        if (!MakeFolder(path, error)) {
-            return Fail(L"Lumaveth cannot make its folder for your settings and screenshots:", path, error);
+        bool inTheWay = false;
+        if (!MakeFolder(path, error, inTheWay)) {
+            const wchar_t* what = L"Lumaveth cannot make its folder for your settings and screenshots:";
+            if (inTheWay) {
+                return Fail(
+                    what, path,
+                    L"A file of that name is in the way. Move or rename it, then start Lumaveth again.");
+            }
+            return Fail(what, path, error);
         }
     }
     for (const wchar_t* name : {L"init.txt", L"Earth.JPG"}) {

@@ -165,7 +165,8 @@ class Installed:
         roaming = prefix.env("APPDATA")
         self.install = local + r"\Programs\Lumaveth"
         self.install_unix = prefix.unix(self.install)
-        self.user_unix = prefix.unix(local + r"\Lumaveth")
+        self.user = local + r"\Lumaveth"
+        self.user_unix = prefix.unix(self.user)
         self.start_menu_link = roaming + r"\Microsoft\Windows\Start Menu\Programs\Lumaveth.lnk"
         self.start_menu_unix = prefix.unix(self.start_menu_link)
         self.desktop_unix = os.path.join(prefix.unix(prefix.env("USERPROFILE")), "Desktop", "Lumaveth.lnk")
@@ -341,7 +342,7 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     process = start_through_shortcut(shortcut)
     texts = wait_for_dialog(window_probe, "Lumaveth") or []
     message = " ".join(texts)
-    check("cannot make its folder" in message and "Lumaveth" in message,
+    check("cannot make its folder" in message and "in the way" in message and where.user.lower() in message.lower(),
           f"a message box says the folder cannot be made ({texts})")
     check(wine(window_probe, "window", "DX", "Lumaveth")[0] != 0, "the program is not started")
     hold("Return")
