@@ -52,6 +52,7 @@ add_custom_command(OUTPUT ${packageZip}
   COMMENT "Packing lumaveth-windows.zip"
   VERBATIM)
 add_custom_target(lumaveth_zip ALL DEPENDS ${packageZip})
+include(${CMAKE_SOURCE_DIR}/cmake/LumavethWindowsSetup.cmake)
 
 if(LUMAVETH_TESTS)
   enable_testing()

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a blue and green globe, and writes lumaveth.ico beside this script.
 
-The file holds a 32x32 and a 16x16 image with the 16 colours of the standard Windows palette
-(4 bits per pixel), each with its AND mask for the transparent corners. Run it again after a
-change to the picture and commit the .ico it writes.
+The file holds first a 32x32 and a 16x16 image with the 16 colours of the standard Windows palette
+(4 bits per pixel), each with its AND mask for the transparent corners: the window's icon, and
+what a 16-colour display shows. Then the full-colour images Windows picks from for its lists,
+the Start menu, the taskbar and Explorer: 16, 24, 32, 48, 64 and 128 pixels as 32-bit BMP with
+alpha (and an AND mask for whoever ignores the alpha), and 256 pixels as PNG, the usual form of
+that size. Run it again after a change to the picture and commit the .ico it writes.
 
 With --png DIR NAME it writes the same picture for the desktop's icon theme instead:
 DIR/SIZExSIZE/NAME.png at 16, 32, 48, 64, 128 and 256 pixels, 8-bit RGBA, each pixel the average
@@ -73,6 +76,7 @@ def draw(size):
 
 
 def image_bytes(size):
+    """A 16-colour image of the ICO file: BITMAPINFOHEADER, palette, XOR rows, AND rows."""
     rows = draw(size)
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
     palette = b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
@@ -96,12 +100,13 @@ PNG_SIZES = [16, 32, 48, 64, 128, 256]
 SAMPLES = 4  # per pixel and axis
 
 
-def png_bytes(size):
-    """The icon as a PNG file: each pixel averages SAMPLES x SAMPLES points of the drawing, colour
-    weighted by coverage (premultiplied), so transparent corners do not darken the rim."""
-    raw = bytearray()
+def smooth_rows(size):
+    """Rows top-down of (red, green, blue, alpha): each pixel averages SAMPLES x SAMPLES points of
+    the drawing, colour weighted by coverage (premultiplied), so transparent corners do not darken
+    the rim."""
+    rows = []
     for y in range(size):
-        raw.append(0)  # filter: none
+        row = []
         for x in range(size):
             red = green = blue = covered = 0
             for sy in range(SAMPLES):
@@ -116,10 +121,21 @@ def png_bytes(size):
                     blue += b
                     covered += 1
             if covered:
-                raw += bytes((round(red / covered), round(green / covered),
-                              round(blue / covered), round(255 * covered / SAMPLES ** 2)))
+                row.append((round(red / covered), round(green / covered),
+                            round(blue / covered), round(255 * covered / SAMPLES ** 2)))
             else:
-                raw += bytes(4)
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def png_bytes(size):
+    """The icon as an 8-bit RGBA PNG file."""
+    raw = bytearray()
+    for row in smooth_rows(size):
+        raw.append(0)  # filter: none
+        for pixel in row:
+            raw += bytes(pixel)
 
     def chunk(kind, data):
         body = kind + data
@@ -128,6 +144,27 @@ def png_bytes(size):
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+TRUE_COLOUR_SIZES = [16, 24, 32, 48, 64, 128]
+
+
+def true_colour_bytes(size):
+    """A 32-bit image of the ICO file: BITMAPINFOHEADER, BGRA rows with straight alpha, AND rows
+    (set where the pixel is fully transparent); both bottom-up."""
+    rows = smooth_rows(size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    and_row = ((size + 31) // 32) * 4
+    xor = bytearray()
+    mask = bytearray()
+    for row in reversed(rows):
+        bits = bytearray(and_row)
+        for x, (red, green, blue, alpha) in enumerate(row):
+            xor += bytes((blue, green, red, alpha))
+            if alpha == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + bytes(xor) + bytes(mask)
 
 
 def write_pngs(directory, name):
@@ -144,17 +181,21 @@ def main():
         return
     if len(sys.argv) != 1:
         sys.exit("usage: make_icon.py [--png DIR NAME]")
-    sizes = [32, 16]
-    images = [image_bytes(size) for size in sizes]
+    # (size, colours in the directory entry, bits per pixel, bytes of the image)
+    images = [(size, 16, 4, image_bytes(size)) for size in (32, 16)]
+    images += [(size, 0, 32, true_colour_bytes(size)) for size in TRUE_COLOUR_SIZES]
+    images.append((256, 0, 32, png_bytes(256)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
     entries = b""
-    for size, data in zip(sizes, images):
-        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(data), offset)
+    for size, colours, bits, data in images:
+        # A width or height of 256 is written as 0.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data),
+                               offset)
         offset += len(data)
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lumaveth.ico")
     with open(path, "wb") as out:
-        out.write(directory + entries + b"".join(images))
+        out.write(directory + entries + b"".join(data for _, _, _, data in images))
 
 
 if __name__ == "__main__":

@@ -99,7 +99,7 @@ TEST_F(ResourcesTest, DamagedIcoFilesAreRefused) {
     std::vector<unsigned char> good(icon->data, icon->data + icon->size);
     std::vector<win32::IconImage> images;
     ASSERT_TRUE(win32::DecodeIco(good.data(), good.size(), images));
-    EXPECT_EQ(images.size(), 2u);
+    EXPECT_EQ(images.size(), 8u);  // the BMP images: two of 16 colours, six of 32 bits (the PNG is skipped)
 
     struct Case {
         const char* what;

@@ -67,3 +67,4 @@ foreach(case window_sizes question_answered missing_texture earth_and_frame_rate
       $<TARGET_FILE:window_probe> ${CMAKE_SOURCE_DIR}/data)
   set_tests_properties(win_e2e_${case} PROPERTIES LABELS "wine;e2e" TIMEOUT 90 RESOURCE_LOCK wine_display)
 endforeach()
+include(${CMAKE_SOURCE_DIR}/tests/windows/setup_tests.cmake)

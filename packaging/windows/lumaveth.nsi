@@ -1,0 +1,159 @@
+; The setup of Lumaveth for Windows, made by makensis from the MinGW-w64 build:
+;   makensis -DVERSION=0.1.0 -DPUBLISHER=... -DPROGRAM=lumaveth.exe -DLAUNCHER=lumaveth-start.exe
+;            -DDATA=data -DICON=lumaveth.ico -DOUTFILE=lumaveth-0.1.0-setup.exe lumaveth.nsi
+;
+; A per-user installation (no administrator rights): the program into the user's programs folder
+; (%LOCALAPPDATA%\Programs\Lumaveth), a Start menu entry and, if asked, a desktop shortcut, both
+; starting lumaveth-start.exe, which runs the program in the user's own folder
+; %LOCALAPPDATA%\Lumaveth (settings and screenshots). An entry in the list of installed programs
+; (HKCU ...\Uninstall\Lumaveth) with the uninstaller. The uninstaller removes exactly the files,
+; shortcuts and registry keys the setup made; the user's folder stays unless they ask for its
+; removal (the uninstaller's second choice, or /RemoveUserData on its command line).
+;
+; Command line: /S silent; /Desktop also makes the desktop shortcut; /D=folder another folder.
+; A 64-bit setup for the 64-bit program: it runs wherever the program does (Wine too without its
+; 32-bit half).
+Target amd64-unicode
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumaveth"
+!define SETTINGS_KEY "Software\Lumaveth"
+!define USER_FOLDER "$LOCALAPPDATA\Lumaveth"
+
+Name "Lumaveth ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Lumaveth"
+; An upgrade goes where the last installation went.
+InstallDirRegKey HKCU "${SETTINGS_KEY}" "InstallDir"
+BrandingText "Lumaveth ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "Lumaveth"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileDescription" "Lumaveth ${VERSION} setup"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) ${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_FINISHPAGE_RUN "$INSTDIR\lumaveth-start.exe"
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_TEXT_TOP "$(UninstallUserDataText)"
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Slovak"
+
+LangString SectionProgram ${LANG_ENGLISH} "Lumaveth and its Start menu entry"
+LangString SectionProgram ${LANG_SLOVAK} "Lumaveth a jeho položka v ponuke Štart"
+LangString SectionDesktop ${LANG_ENGLISH} "A shortcut on the desktop"
+LangString SectionDesktop ${LANG_SLOVAK} "Odkaz na pracovnej ploche"
+LangString SectionUninstall ${LANG_ENGLISH} "Lumaveth"
+LangString SectionUninstall ${LANG_SLOVAK} "Lumaveth"
+LangString SectionUserData ${LANG_ENGLISH} "My settings and screenshots too"
+LangString SectionUserData ${LANG_SLOVAK} "Aj moje nastavenia a snímky obrazovky"
+LangString UninstallUserDataText ${LANG_ENGLISH} "Your settings and screenshots in ${USER_FOLDER} stay unless you check them here."
+LangString UninstallUserDataText ${LANG_SLOVAK} "Vaše nastavenia a snímky obrazovky v ${USER_FOLDER} zostanú, ak ich tu nezaškrtnete."
+LangString ShortcutComment ${LANG_ENGLISH} "A textured Earth spinning in Direct3D 8"
+LangString ShortcutComment ${LANG_SLOVAK} "Otáčajúca sa Zem s textúrou v Direct3D 8"
+
+!macro LumavethShortcut link
+  ; The shortcut's working folder is the installation folder, which exists as long as the shortcut
+  ; does; lumaveth-start.exe picks the program's working folder itself.
+  SetOutPath "$INSTDIR"
+  CreateShortcut "${link}" "$INSTDIR\lumaveth-start.exe" "" "$INSTDIR\lumaveth.exe" 0 SW_SHOWNORMAL "" \
+    "$(ShortcutComment)"
+!macroend
+
+Section "$(SectionProgram)" SectionProgramId
+  SectionIn RO
+  SetOutPath "$INSTDIR"
+  File "/oname=lumaveth.exe" "${PROGRAM}"
+  File "/oname=lumaveth-start.exe" "${LAUNCHER}"
+  SetOutPath "$INSTDIR\data"
+  File "/oname=init.txt" "${DATA}/init.txt"
+  File "/oname=Earth.JPG" "${DATA}/Earth.JPG"
+  File "/oname=SOURCES.md" "${DATA}/SOURCES.md"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  !insertmacro LumavethShortcut "$SMPROGRAMS\Lumaveth.lnk"
+
+  WriteRegStr HKCU "${SETTINGS_KEY}" "InstallDir" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Lumaveth"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\lumaveth.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section /o "$(SectionDesktop)" SectionDesktopId
+  !insertmacro LumavethShortcut "$DESKTOP\Lumaveth.lnk"
+  ; Only a shortcut the setup made is the uninstaller's to remove.
+  WriteRegDWORD HKCU "${SETTINGS_KEY}" "DesktopShortcut" 1
+SectionEnd
+
+Function .onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/Desktop" $R1
+  ${IfNot} ${Errors}
+    SectionGetFlags ${SectionDesktopId} $R2
+    IntOp $R2 $R2 | ${SF_SELECTED}
+    SectionSetFlags ${SectionDesktopId} $R2
+  ${EndIf}
+FunctionEnd
+
+Section "un.$(SectionUninstall)" SectionUninstallId
+  SectionIn RO
+  Delete "$SMPROGRAMS\Lumaveth.lnk"
+  ReadRegDWORD $0 HKCU "${SETTINGS_KEY}" "DesktopShortcut"
+  ${If} $0 == 1
+    Delete "$DESKTOP\Lumaveth.lnk"
+  ${EndIf}
+  Delete "$INSTDIR\lumaveth.exe"
+  Delete "$INSTDIR\lumaveth-start.exe"
+  Delete "$INSTDIR\data\init.txt"
+  Delete "$INSTDIR\data\Earth.JPG"
+  Delete "$INSTDIR\data\SOURCES.md"
+  Delete "$INSTDIR\uninstall.exe"
+  ; Only emptied folders go: whatever else someone put there stays.
+  RMDir "$INSTDIR\data"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "${SETTINGS_KEY}"
+SectionEnd
+
+Section /o "un.$(SectionUserData)" SectionUserDataId
+  RMDir /r "${USER_FOLDER}"
+SectionEnd
+
+Function un.onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/RemoveUserData" $R1
+  ${IfNot} ${Errors}
+    SectionGetFlags ${SectionUserDataId} $R2
+    IntOp $R2 $R2 | ${SF_SELECTED}
+    SectionSetFlags ${SectionUserDataId} $R2
+  ${EndIf}
+FunctionEnd
