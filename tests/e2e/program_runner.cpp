@@ -36,13 +36,16 @@ void RemoveWorkDir(const std::string& dir) {
     if (!dir.empty()) fs::remove_all(dir, ignored);
 }
 
-ProgramRun::ProgramRun(const std::string& workDir) {
+ProgramRun::ProgramRun(const std::string& workDir) : ProgramRun(workDir, {}) {}
+
+ProgramRun::ProgramRun(const std::string& workDir, const std::function<void()>& inChild) {
     outputPath = (fs::path(workDir) / "program-output.txt").string();
     pid = fork();
     if (pid == 0) {
         if (chdir(workDir.c_str()) != 0) _exit(126);
         FILE* out = freopen(outputPath.c_str(), "w", stderr);
         if (out) dup2(fileno(stderr), STDOUT_FILENO);
+        if (inChild) inChild();
         execl(LUMAVETH_BINARY, LUMAVETH_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -17,6 +17,10 @@ void RemoveWorkDir(const std::string& dir);
 class ProgramRun {
 public:
     explicit ProgramRun(const std::string& workDir);
+    // inChild runs in the forked child just before the program is executed, after its output is
+    // redirected: limits, descriptors, environment of that run alone. It may only make
+    // async-signal-safe calls (the test may have threads).
+    ProgramRun(const std::string& workDir, const std::function<void()>& inChild);
     ~ProgramRun();  // kills the program if it still runs
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -26,6 +30,7 @@ public:
     // or 128 + signal when a signal ended it.
     int WaitForExit(double timeoutSeconds);
     const std::string& Output() const { return outputPath; }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;
