@@ -35,17 +35,6 @@ namespace {
 
 constexpr const char windowed640[] = "fullscreen=n\nwidth=640\nheight=480\n";
 
-// A screenshot whose file header gives its own size and which holds that many bytes.
-bool IsWholeBmp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[6] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    const std::uint32_t declared =
-        header[2] | header[3] << 8 | header[4] << 16 | std::uint32_t{header[5]} << 24;
-    std::error_code error;
-    return header[0] == 'B' && header[1] == 'M' && fs::file_size(path, error) == declared && declared > 54;
-}
-
 std::vector<std::string> TemporaryFiles(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -212,7 +201,7 @@ TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
     const std::vector<std::string> files = ScreenshotFiles(dir);
     std::map<std::uintmax_t, int> bySize;
     for (const std::string& name : files) {
-        EXPECT_TRUE(IsWholeBmp(fs::path(dir) / name)) << name;
+        EXPECT_TRUE(WholeBmp(dir + "/" + name)) << name;
         EXPECT_EQ(created[name], 1) << name << " was created more than once: a shot was replaced";
         ++bySize[fs::file_size(fs::path(dir) / name)];
     }
@@ -237,7 +226,7 @@ TEST_F(Edges, LeftoverTemporaryFilesBlockNothingAndAKilledWriterLeavesNone) {
     ASSERT_NE(DrawingWindow(x, program->Output()), 0u);
     HoldKey("F12", 0.3);
     ASSERT_GE(WaitForScreenshots(dir, 0), 1u) << ReadFile(program->Output());
-    EXPECT_TRUE(IsWholeBmp(fs::path(dir) / "screen000.bmp"));
+    EXPECT_TRUE(WholeBmp(dir + "/screen000.bmp"));
     EXPECT_EQ(TemporaryFiles(dir), leftovers);
     EXPECT_EQ(ReadFile(dir + "/screen000.bmp.9.tmp"), "left");
 
@@ -249,8 +238,7 @@ TEST_F(Edges, LeftoverTemporaryFilesBlockNothingAndAKilledWriterLeavesNone) {
     KeyUp("F12");
     program.reset();
     EXPECT_EQ(TemporaryFiles(dir), leftovers) << "the killed program left a temporary file";
-    for (const std::string& name : ScreenshotFiles(dir))
-        EXPECT_TRUE(IsWholeBmp(fs::path(dir) / name)) << name;
+    for (const std::string& name : ScreenshotFiles(dir)) EXPECT_TRUE(WholeBmp(dir + "/" + name)) << name;
 }
 
 // A file-size limit below one screenshot (the desktop's 3.75 MiB, the limit 2000 KiB) is a full disk:

@@ -38,6 +38,8 @@ private:
     std::string outputPath;
 };
 
+// Whether the file is a whole BMP: as long as the size in its file header says.
+bool WholeBmp(const std::string& path);
 // Screenshot files screenNNN.bmp in dir, sorted by name.
 std::vector<std::string> ScreenshotFiles(const std::string& dir);
 // Waits until dir holds more than `before` screenshots, each as long as its header says, and no new
