@@ -11,10 +11,11 @@
 
 namespace win32 {
 
-// Asks the X server to hand every other client's attempt to resize the window to the program
-// instead of carrying it out (ResizeRedirect, which a window manager's own redirection of the
-// top-level windows overrides), and SDL to pass those requests on (SDL_SYSWMEVENT).
-void RedirectOutsideResizes(SDL_Window* window);
+// On a bare X server: asks it to hand every other client's attempt to resize the window to the
+// program instead of carrying it out (ResizeRedirect), and SDL to pass those requests on
+// (SDL_SYSWMEVENT). Where a window manager runs, it is given the largest size in the window's
+// size hints instead: it carries out (and limits) every resize there.
+void RedirectOutsideResizes(const Window& window);
 // A request another client made to resize one of the program's windows: carried out limited to
 // the largest tracking size less the window's frame; ignored while the device holds the window
 // fullscreen. False when the message is not such a request.

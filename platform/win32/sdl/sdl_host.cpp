@@ -96,7 +96,7 @@ bool CreateHostWindow(Window& window) {
         return false;
     }
     window.hostWindow = sdl;
-    RedirectOutsideResizes(sdl);
+    RedirectOutsideResizes(window);
     ApplyIcon(window);
     return true;
 }

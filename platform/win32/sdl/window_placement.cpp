@@ -3,8 +3,12 @@
 // back within Win32's largest window.
 #include <SDL.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/core/input.h"
@@ -83,11 +87,52 @@ bool LargestClientSize(const Window& window, int* widest, int* tallest) {
     return true;
 }
 
+// Whether a window manager runs on the window's screen: it owns the screen's WM_Sn selection
+// (ICCCM), or names its check window on the root window (EWMH).
+bool WindowManagerRuns(Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    char selection[32];
+    std::snprintf(selection, sizeof selection, "WM_S%d", XScreenNumberOfScreen(attributes.screen));
+    if (XGetSelectionOwner(display, XInternAtom(display, selection, False)) != None) return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, attributes.root, check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       items > 0;
+    if (data != nullptr) XFree(data);
+    return named;
+}
+
 }  // namespace
 
-void RedirectOutsideResizes(SDL_Window* window) {
-    const X11Window x11 = X11WindowOf(window);
+void RedirectOutsideResizes(const Window& window) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.hostWindow);
+    const X11Window x11 = X11WindowOf(sdl);
     if (x11.display == nullptr) return;
+    int widest = 0;
+    int tallest = 0;
+    if (!LargestClientSize(window, &widest, &tallest)) return;
+    if (WindowManagerRuns(x11.display, x11.window)) {
+        // The window manager's own resizes would be redirected too, and the program's answer to
+        // each goes back to the window manager as a request of its own, for ever. It is told the
+        // largest size instead (WM_NORMAL_HINTS), and limits the resizes it carries out.
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints == nullptr) return;
+        long supplied = 0;
+        XGetWMNormalHints(x11.display, x11.window, hints, &supplied);
+        hints->max_width = widest;
+        hints->max_height = tallest;
+        hints->flags |= PMaxSize;
+        XSetWMNormalHints(x11.display, x11.window, hints);
+        XFree(hints);
+        return;
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x11.display, x11.window, &attributes)) return;
