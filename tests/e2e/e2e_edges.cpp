@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,6 +54,8 @@ public:
         if (pipe(fds) != 0) return;
         pid = fork();
         if (pid == 0) {
+            // The server ends with the test, even one that crashed.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const int devNull = open("/dev/null", O_RDWR);
             dup2(devNull, 1);
@@ -63,11 +66,16 @@ public:
             _exit(127);
         }
         close(fds[1]);
+        // Xvfb writes the number and the newline apart, and ends if the pipe is closed between
+        // the two: the whole line is read.
+        std::string line;
         pollfd ready = {fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (pid > 0 && poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-            name = ":" + std::to_string(std::atoi(number));
+        char got = 0;
+        while (pid > 0 && line.size() < 16 && poll(&ready, 1, 20000) == 1 && read(fds[0], &got, 1) == 1 &&
+               got != '\n') {
+            line += got;
         }
+        if (got == '\n' && !line.empty()) name = ":" + line;
         close(fds[0]);
     }
     ~PrivateDisplay() {
@@ -157,11 +165,13 @@ TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
     {
         OnDisplay on(first.Name());
         XSession session;
+        ASSERT_TRUE(session.Open()) << first.Name();
         ASSERT_NE(DrawingWindow(session, one.Output()), 0u);
     }
     {
         OnDisplay on(second.Name());
         XSession session;
+        ASSERT_TRUE(session.Open()) << second.Name();
         ASSERT_NE(DrawingWindow(session, secondOutput), 0u);
     }
     {
