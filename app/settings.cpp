@@ -2,12 +2,16 @@
 // blanks dropped, a slash starting a comment, keys case-insensitive, unknown keys skipped.
 #include "app/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "app/messages.h"
 
@@ -54,6 +58,37 @@ void LowerCaseAscii(char* text) {
     }
 }
 
+// The settings file opened for reading, or null when it is missing or not a regular file (a
+// folder, a FIFO, a device), which counts as missing. What is checked is what was opened: the
+// file cannot be swapped for another kind between the check and the open.
+std::FILE* OpenSettingsFile(const char* path) {
+#if defined(_WIN32)
+    // Windows cannot open a folder for reading, and opening a file there never waits.
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return nullptr;
+    struct _stat64 status = {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+#else
+    // Without O_NONBLOCK opening a FIFO waits for a writer, for ever if none comes.
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) return nullptr;
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return nullptr;
+    }
+    // Reads of a regular file never block; the flag is dropped all the same.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) close(descriptor);
+    return file;
+#endif
+}
+
 bool IsYes(char first) { return first == 'A' || first == 'a' || first == 'Y' || first == 'y'; }
 bool IsNo(char first) { return first == 'N' || first == 'n'; }
 bool IsMaybe(char first) { return first == 'M' || first == 'm'; }
@@ -91,13 +126,7 @@ bool ReadSettingLine(char* line, FILE* file, char* key, char* value, int size) {
 }
 
 bool LoadSettingsFrom(const char* path) {
-    // Only a regular file is a settings file: Windows cannot open a folder for reading, and a FIFO
-    // or a device would hold the start-up for ever. Anything else counts as a missing file.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) {
-        return true;
-    }
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenSettingsFile(path);
     if (file == nullptr) {
         return true;
     }

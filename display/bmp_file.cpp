@@ -1,14 +1,17 @@
-// The BMP side of screenshots: row conversion, the 54-byte headers, the name search and a file
-// written under a temporary name and renamed into place, so that no screenshot is ever partial.
+// The BMP side of screenshots: row conversion, the 54-byte headers, the name search, and a file
+// written before it has a screenshot's name and then given the first free one, so that no
+// screenshot is ever partial and none takes another's place.
 #include "display/bmp_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <string>
 #include <system_error>
+
+#include "display/screenshot_file.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ void Put32(std::uint8_t* at, std::uint32_t value) {
 
 constexpr std::size_t fileHeaderSize = 14;
 constexpr std::size_t infoHeaderSize = 40;
-constexpr int temporaryNameTries = 10;
+constexpr int lastScreenshotNumber = 998;
 
 // Whether the folder has an entry of that name, of any kind. A name whose state cannot be read
 // counts as taken: nothing is written where we cannot tell what is there.
@@ -35,21 +38,51 @@ bool EntryExists(const char* name) {
     return true;
 }
 
-// A new file of that name, opened for writing; null when the name has an entry of any kind.
-std::FILE* CreateNewFile(const char* name) {
-#if defined(_WIN32)
-    // Windows' C runtime may not know the "x" mode; links are rare there, and the check covers them.
-    if (EntryExists(name)) return nullptr;
-    return std::fopen(name, "wb");
-#else
-    // "x" is O_CREAT | O_EXCL: the open fails on any existing entry, a dangling link included, so
-    // nothing is ever written through a link.
-    return std::fopen(name, "wbx");
-#endif
+// number is 0 .. 998: three digits, 14 bytes with the terminating zero.
+void FormatScreenshotName(int number, char* name) {
+    std::snprintf(name, 14, "screen%03u.bmp", static_cast<unsigned>(number) % 1000u);
 }
 
-bool WriteBlock(std::FILE* file, const void* data, std::size_t size) {
-    return size == 0 || std::fwrite(data, size, 1, file) == 1;
+// The first number from `from` whose name has no entry; 998 when all up to it exist.
+int FindFreeNumber(int from) {
+    char name[14];
+    for (int k = from; k < lastScreenshotNumber; ++k) {
+        FormatScreenshotName(k, name);
+        if (!EntryExists(name)) return k;
+    }
+    return lastScreenshotNumber;
+}
+
+// Once a named file has been given a name where an anonymous one could not be, screenshots are
+// written as named files from then on, instead of twice each.
+std::atomic<bool> anonymousFilesNamed{true};
+
+bool WritePicture(ScreenshotFile& file, const std::uint8_t* source, int pitch, int width, int height,
+                  std::uint8_t* row) {
+    std::uint8_t headers[bmpHeaderSize];
+    WriteBmpHeaders(headers, width, height);
+    if (!file.Write(headers, bmpHeaderSize)) return false;
+    const std::size_t rowSize = BmpRowSize(width);
+    // BMP rows go bottom-up: the picture's last row first.
+    for (int y = height - 1; y >= 0; --y) {
+        ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, 1, row);
+        if (rowSize > 0 && !file.Write(row, rowSize)) return false;
+    }
+    // A full disk may show only when the file is closed: Finish says so.
+    return file.Finish();
+}
+
+// Gives the finished file the first free name from screen000.bmp on; a name taken after the search
+// saw it free is passed over. All taken: screen998.bmp is replaced.
+ScreenshotFile::Claim ClaimFirstFreeName(ScreenshotFile& file, char* name) {
+    for (int k = FindFreeNumber(0); k <= lastScreenshotNumber; k = FindFreeNumber(k + 1)) {
+        FormatScreenshotName(k, name);
+        const ScreenshotFile::Claim claim = file.ClaimName(name);
+        if (claim != ScreenshotFile::Claim::Taken) return claim;
+        if (k == lastScreenshotNumber) break;
+    }
+    FormatScreenshotName(lastScreenshotNumber, name);
+    return file.ReplaceName(name) ? ScreenshotFile::Claim::Done : ScreenshotFile::Claim::Failed;
 }
 
 }  // namespace
@@ -104,44 +137,29 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
     }
 }
 
-void FindScreenshotName(char* name) {
-    for (int k = 0; k <= 998; ++k) {
-        std::snprintf(name, 14, "screen%03d.bmp", k);
-        if (!EntryExists(name)) return;
-    }
-    // All 999 names exist: the last one tried, screen998.bmp, is written over.
-}
+void FindScreenshotName(char* name) { FormatScreenshotName(FindFreeNumber(0), name); }
 
-bool WriteBmpFile(const char* name, const std::uint8_t* source, int pitch, int width, int height) {
+bool WriteScreenshot(const std::uint8_t* source, int pitch, int width, int height, char* name) {
     // One BMP row at a time: the picture is never held a second time, converted.
     const std::size_t rowSize = BmpRowSize(width);
     std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowSize > 0 ? rowSize : 1]);
     if (row == nullptr) return false;
-    std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < temporaryNameTries && file == nullptr; ++attempt) {
-        temporary = std::string(name) + "." + std::to_string(attempt) + ".tmp";
-        file = CreateNewFile(temporary.c_str());
+    bool anonymousFailed = false;
+    for (const ScreenshotFile::Kind kind : {ScreenshotFile::Kind::Anonymous, ScreenshotFile::Kind::Named}) {
+        if (kind == ScreenshotFile::Kind::Anonymous && !anonymousFilesNamed) continue;
+        ScreenshotFile file;
+        // Where anonymous files are refused (Windows, some file systems) a named one is made.
+        if (!file.Create(kind)) continue;
+        if (!WritePicture(file, source, pitch, width, height, row.get())) return false;
+        const ScreenshotFile::Claim claim = ClaimFirstFreeName(file, name);
+        if (claim == ScreenshotFile::Claim::Done) {
+            if (anonymousFailed) anonymousFilesNamed = false;
+            return true;
+        }
+        // An anonymous file that could not be given a name (no /proc, no right to link the
+        // descriptor): the same picture once more as a named file.
+        if (kind == ScreenshotFile::Kind::Named) return false;
+        anonymousFailed = true;
     }
-    if (file == nullptr) return false;
-    std::uint8_t headers[bmpHeaderSize];
-    WriteBmpHeaders(headers, width, height);
-    bool written = WriteBlock(file, headers, fileHeaderSize) &&
-                   WriteBlock(file, headers + fileHeaderSize, infoHeaderSize);
-    // BMP rows go bottom-up: the picture's last row first.
-    for (int y = height - 1; y >= 0 && written; --y) {
-        ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, 1, row.get());
-        written = WriteBlock(file, row.get(), rowSize);
-    }
-    // A full disk shows at the latest when the buffer goes out: the flush and the close say so.
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    std::error_code error;
-    // rename replaces an existing entry of the name itself (a link is replaced, not followed).
-    if (written) std::filesystem::rename(temporary, name, error);
-    if (!written || error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }

@@ -1,6 +1,7 @@
 // 24-bit BMP files of screenshots: the conversion into BMP rows, the file layout, the next free
-// name screen000.bmp .. screen998.bmp and the writing of a file that is whole or absent. Nothing
-// here talks to the device (the capture is Scene::SaveScreenshot, screenshot.cpp).
+// name screen000.bmp .. screen998.bmp and the writing of a file that is whole or absent under a
+// number of its own. Nothing here talks to the device (the capture is Scene::SaveScreenshot,
+// screenshot.cpp).
 #ifndef LUMAVETH_DISPLAY_BMP_FILE_H
 #define LUMAVETH_DISPLAY_BMP_FILE_H
 
@@ -25,10 +26,13 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
 void FindScreenshotName(char* name);
 
 // Writes the headers and the picture's A8R8G8B8 rows (top-down, pitch bytes apart), converted a
-// row at a time as they go out, under a temporary name in name's folder (created new, never
-// through a link), and renames it to name only once every byte is written and the file is closed:
-// name is then the whole picture, or left as it was. An existing file of that name is replaced.
-// False, and nothing left behind, when any step fails (a read-only folder, a full disk...).
-bool WriteBmpFile(const char* name, const std::uint8_t* source, int pitch, int width, int height);
+// row at a time as they go out, into a new file of the working directory that has no screenshot's
+// name yet (screenshot_file.h), and once every byte is written gives it the first free name from
+// screen000.bmp on, claimed so that nothing there is replaced: a name another program (or anything
+// else) took in the meantime is passed over for the next free one. With all 999 names taken,
+// screen998.bmp is replaced (the entry itself: a link there is not followed). name (at least 14
+// bytes) receives the name used. False, with nothing left behind and no existing file changed,
+// when any step fails (a read-only folder, a full disk, a file-size limit...).
+bool WriteScreenshot(const std::uint8_t* source, int pitch, int width, int height, char* name);
 
 #endif

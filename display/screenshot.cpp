@@ -32,9 +32,8 @@ void Scene::SaveScreenshot() {
         return;
     }
     char name[16];
-    FindScreenshotName(name);
-    WriteBmpFile(name, static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch,
-                 static_cast<int>(desc.Width), static_cast<int>(desc.Height));
+    WriteScreenshot(static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch,
+                    static_cast<int>(desc.Width), static_cast<int>(desc.Height), name);
     surface->UnlockRect();
     surface->Release();
 }

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/bmp_file.h"
@@ -126,32 +128,87 @@ TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {
     EXPECT_EQ(OpenDescriptors(), descriptors) << "every probed file is closed again";
 
     const std::vector<std::uint8_t> source = Picture5x2();
-    ASSERT_TRUE(WriteBmpFile(name, source.data(), 24, 5, 2));
+    ASSERT_TRUE(WriteScreenshot(source.data(), 24, 5, 2, name));
+    EXPECT_STREQ(name, "screen998.bmp");
     EXPECT_EQ(ReadAll("screen998.bmp").size(), 86u);
+    EXPECT_EQ(ReadAll("screen997.bmp").size(), 3u);
     EXPECT_FALSE(std::filesystem::exists("screen999.bmp"));
-    EXPECT_EQ(Entries().size(), 999u);
+    EXPECT_EQ(Entries().size(), 999u) << "no temporary file left";
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(ScreenshotFiles, WrittenFileIsHeadersThenRows) {
     const std::vector<std::uint8_t> source = Picture5x2();
-    ASSERT_TRUE(WriteBmpFile("screen000.bmp", source.data(), 24, 5, 2));
+    char name[16];
+    ASSERT_TRUE(WriteScreenshot(source.data(), 24, 5, 2, name));
+    EXPECT_STREQ(name, "screen000.bmp");
     std::vector<std::uint8_t> expected(bmpHeaderSize);
     WriteBmpHeaders(expected.data(), 5, 2);
     const std::vector<std::uint8_t> rows = Rows5x2();
     expected.insert(expected.end(), rows.begin(), rows.end());
     EXPECT_EQ(ReadAll("screen000.bmp"), expected);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
 }
 
-TEST_F(ScreenshotFiles, UnwritableNameWritesNothing) {
+// A folder where a screenshot would go is passed over; one at screen998.bmp when every name is
+// taken cannot be replaced: nothing is written, nothing is left, no file stays open.
+TEST_F(ScreenshotFiles, AFolderAtANameIsNeverReplaced) {
     const std::vector<std::uint8_t> source = Picture5x2();
     std::filesystem::create_directory("screen000.bmp");
     const int descriptors = OpenDescriptors();
-    EXPECT_FALSE(WriteBmpFile("screen000.bmp", source.data(), 24, 5, 2)) << "a directory of that name";
-    EXPECT_FALSE(WriteBmpFile("missing/screen000.bmp", source.data(), 24, 5, 2)) << "a missing parent";
-    EXPECT_EQ(OpenDescriptors(), descriptors);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
-    EXPECT_TRUE(std::filesystem::is_directory("screen000.bmp"));
+    char name[16];
+    ASSERT_TRUE(WriteScreenshot(source.data(), 24, 5, 2, name));
+    EXPECT_STREQ(name, "screen001.bmp");
     EXPECT_TRUE(std::filesystem::is_empty("screen000.bmp"));
+
+    for (int k = 2; k < 998; ++k) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", k);
+        Touch(name);
+    }
+    std::filesystem::create_directory("screen998.bmp");
+    EXPECT_FALSE(WriteScreenshot(source.data(), 24, 5, 2, name));
+    EXPECT_TRUE(std::filesystem::is_directory("screen998.bmp"));
+    EXPECT_TRUE(std::filesystem::is_empty("screen998.bmp"));
+    EXPECT_EQ(Entries().size(), 999u) << "no temporary file left";
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+// Writers in one folder at the same time (threads here, two programs alike): every shot gets a
+// number of its own, none replaces another's, and no temporary file is left.
+TEST_F(ScreenshotFiles, WritersAtTheSameTimeKeepEveryShot) {
+    constexpr int writers = 4;
+    constexpr int shotsEach = 40;
+    // Shot s of writer w: a 5 x 2 picture whose every byte is w * 64 + s.
+    auto pictureOf = [](int writer, int shot) {
+        return std::vector<std::uint8_t>(2 * 24, static_cast<std::uint8_t>(writer * 64 + shot));
+    };
+    std::vector<int> failures(writers, 0);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            for (int s = 0; s < shotsEach; ++s) {
+                const std::vector<std::uint8_t> source = pictureOf(w, s);
+                char name[16];
+                if (!WriteScreenshot(source.data(), 24, 5, 2, name)) ++failures[w];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, std::vector<int>(writers, 0));
+
+    const std::vector<std::string> names = Entries();
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(writers * shotsEach))
+        << "shots replaced or temporaries left";
+    std::set<int> seen;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        char expectedName[16];
+        std::snprintf(expectedName, sizeof expectedName, "screen%03d.bmp", static_cast<int>(k));
+        EXPECT_EQ(names[k], expectedName);
+        const std::vector<unsigned char> file = ReadAll(names[k]);
+        ASSERT_EQ(file.size(), 86u) << names[k];
+        seen.insert(file[bmpHeaderSize]);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(writers * shotsEach)) << "every shot is there once";
 }
 
 }  // namespace

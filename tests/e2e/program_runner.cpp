@@ -36,13 +36,16 @@ void RemoveWorkDir(const std::string& dir) {
     if (!dir.empty()) fs::remove_all(dir, ignored);
 }
 
-ProgramRun::ProgramRun(const std::string& workDir) {
+ProgramRun::ProgramRun(const std::string& workDir) : ProgramRun(workDir, {}) {}
+
+ProgramRun::ProgramRun(const std::string& workDir, const std::function<void()>& inChild) {
     outputPath = (fs::path(workDir) / "program-output.txt").string();
     pid = fork();
     if (pid == 0) {
         if (chdir(workDir.c_str()) != 0) _exit(126);
         FILE* out = freopen(outputPath.c_str(), "w", stderr);
         if (out) dup2(fileno(stderr), STDOUT_FILENO);
+        if (inChild) inChild();
         execl(LUMAVETH_BINARY, LUMAVETH_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -89,10 +92,8 @@ std::vector<std::string> ScreenshotFiles(const std::string& dir) {
     return names;
 }
 
-namespace {
-
 // A screenshot is whole once the file is as long as the size in its BITMAPFILEHEADER.
-bool WholeBmp(const fs::path& path) {
+bool WholeBmp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[6] = {};
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
@@ -102,8 +103,6 @@ bool WholeBmp(const fs::path& path) {
     const std::uintmax_t size = fs::file_size(path, error);
     return !error && header[0] == 'B' && header[1] == 'M' && size == declared;
 }
-
-}  // namespace
 
 std::size_t WaitForScreenshots(const std::string& dir, std::size_t before, double timeoutSeconds,
                                double quietSeconds) {
@@ -120,7 +119,7 @@ std::size_t WaitForScreenshots(const std::string& dir, std::size_t before, doubl
         }
         if (count > before && Clock::now() - lastChange >= quiet &&
             std::all_of(files.begin(), files.end(),
-                        [&](const std::string& name) { return WholeBmp(fs::path(dir) / name); }))
+                        [&](const std::string& name) { return WholeBmp((fs::path(dir) / name).string()); }))
             return count;
         SleepSeconds(0.02);
     }

@@ -17,6 +17,10 @@ void RemoveWorkDir(const std::string& dir);
 class ProgramRun {
 public:
     explicit ProgramRun(const std::string& workDir);
+    // inChild runs in the forked child just before the program is executed, after its output is
+    // redirected: limits, descriptors, environment of that run alone. It may only make
+    // async-signal-safe calls (the test may have threads).
+    ProgramRun(const std::string& workDir, const std::function<void()>& inChild);
     ~ProgramRun();  // kills the program if it still runs
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -26,6 +30,7 @@ public:
     // or 128 + signal when a signal ended it.
     int WaitForExit(double timeoutSeconds);
     const std::string& Output() const { return outputPath; }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;
@@ -33,6 +38,8 @@ private:
     std::string outputPath;
 };
 
+// Whether the file is a whole BMP: as long as the size in its file header says.
+bool WholeBmp(const std::string& path);
 // Screenshot files screenNNN.bmp in dir, sorted by name.
 std::vector<std::string> ScreenshotFiles(const std::string& dir);
 // Waits until dir holds more than `before` screenshots, each as long as its header says, and no new

@@ -24,6 +24,7 @@
 #include "platform/win32/sdl/sdl_message_box.h"
 #include "platform/win32/sdl/sdl_termination.h"
 #include "platform/win32/sdl/sdl_video.h"
+#include "platform/win32/sdl/outside_resize.h"
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/core/stand_in.h"
 #include "platform/win32/core/window_limits.h"
@@ -95,6 +96,7 @@ bool CreateHostWindow(Window& window) {
         return false;
     }
     window.hostWindow = sdl;
+    RedirectOutsideResizes(window);
     ApplyIcon(window);
     return true;
 }
@@ -208,7 +210,10 @@ void WindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!HeldFullscreen(*window)) {
-                input::Resized(handle, event.data1, event.data2);
+                int width = event.data1;
+                int height = event.data2;
+                HoldToLargestWindow(*window, &width, &height);
+                input::Resized(handle, width, height);
             }
             break;
         case SDL_WINDOWEVENT_MOVED:
@@ -278,6 +283,9 @@ void PumpEvents() {
             }
             case SDL_WINDOWEVENT:
                 WindowEvent(event.window);
+                break;
+            case SDL_SYSWMEVENT:
+                HandleOutsideResize(*event.syswm.msg);
                 break;
             default:
                 break;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/win32/core/cursor.h"
+#include "platform/win32/sdl/process_start.h"
 #include "platform/win32/sdl/sdl_video_driver.h"
 #include "platform/win32/sdl/termination_signals.h"
 
@@ -23,6 +24,7 @@ bool StartSdlVideo() {
         // SDL would turn SIGTERM and Ctrl+C into SDL_QUIT, which no Win32 program hears of; the
         // stand-in's own handlers make them a close request instead.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        PrepareProcess();  // done at load already; the call also keeps it in the program
         termination::Watch();
         ChooseSdlVideoDriver();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {

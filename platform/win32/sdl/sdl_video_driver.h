@@ -8,7 +8,8 @@ namespace win32 {
 // otherwise fall back to its offscreen driver, and the program would run, invisible and deaf to
 // its keys, at full speed on no screen at all.
 void ChooseSdlVideoDriver();
-// One line on standard error naming the display that could not be opened.
+// One line on standard error naming the display that could not be opened, and why where the
+// reason is the process's own (too many open files).
 void ReportNoDisplay();
 
 }  // namespace win32

@@ -1,9 +1,19 @@
 // Placing a fullscreen window by hand on an X server without a window manager, and telling Win32
-// where a fullscreen device's window is, for the device.
+// where a fullscreen device's window is, for the device; a window made too large from outside put
+// back within Win32's largest window.
 #include <SDL.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/core/input.h"
+#include "platform/win32/core/window_limits.h"
+#include "platform/win32/sdl/outside_resize.h"
 #include "platform/win32/sdl/x11_window.h"
 
 using win32::X11Window;
@@ -53,3 +63,122 @@ void ReportWindowOverDisplay(SDL_Window* window, int display) {
     const HWND handle = HwndFromSdlWindow(window);
     if (handle != nullptr) win32::input::Moved(handle, bounds.x, bounds.y);
 }
+
+namespace win32 {
+
+namespace {
+
+bool xErrorSeen = false;
+int NoteXError(Display*, XErrorEvent*) {
+    xErrorSeen = true;
+    return 0;
+}
+
+// The largest client size Win32 gives the window: the largest tracking size less its frame.
+bool LargestClientSize(const Window& window, int* widest, int* tallest) {
+    SDL_Rect screen = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) return false;
+    const WindowSize largest = LargestTrackingSize(screen.w, screen.h);
+    const RECT frame = FrameOf(window.style, false);
+    *widest =
+        static_cast<int>(std::max<std::int64_t>(1, std::int64_t{largest.width} - (frame.right - frame.left)));
+    *tallest = static_cast<int>(
+        std::max<std::int64_t>(1, std::int64_t{largest.height} - (frame.bottom - frame.top)));
+    return true;
+}
+
+// Whether a window manager runs on the window's screen: it owns the screen's WM_Sn selection
+// (ICCCM), or names its check window on the root window (EWMH).
+bool WindowManagerRuns(Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    char selection[32];
+    std::snprintf(selection, sizeof selection, "WM_S%d", XScreenNumberOfScreen(attributes.screen));
+    if (XGetSelectionOwner(display, XInternAtom(display, selection, False)) != None) return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, attributes.root, check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       items > 0;
+    if (data != nullptr) XFree(data);
+    return named;
+}
+
+}  // namespace
+
+void RedirectOutsideResizes(const Window& window) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.hostWindow);
+    const X11Window x11 = X11WindowOf(sdl);
+    if (x11.display == nullptr) return;
+    int widest = 0;
+    int tallest = 0;
+    if (!LargestClientSize(window, &widest, &tallest)) return;
+    if (WindowManagerRuns(x11.display, x11.window)) {
+        // The window manager's own resizes would be redirected too, and the program's answer to
+        // each goes back to the window manager as a request of its own, for ever. It is told the
+        // largest size instead (WM_NORMAL_HINTS), and limits the resizes it carries out.
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints == nullptr) return;
+        long supplied = 0;
+        XGetWMNormalHints(x11.display, x11.window, hints, &supplied);
+        hints->max_width = widest;
+        hints->max_height = tallest;
+        hints->flags |= PMaxSize;
+        XSetWMNormalHints(x11.display, x11.window, hints);
+        XFree(hints);
+        return;
+    }
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x11.display, x11.window, &attributes)) return;
+    // One client at most may ask for a window's resize requests: where another already has (an
+    // error), the window is put back after such a resize instead.
+    XSync(x11.display, False);
+    xErrorSeen = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    XSelectInput(x11.display, x11.window, attributes.your_event_mask | ResizeRedirectMask);
+    XSync(x11.display, False);
+    XSetErrorHandler(previous);
+}
+
+bool HandleOutsideResize(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != ResizeRequest) return false;
+    const XResizeRequestEvent& request = message.msg.x11.event.xresizerequest;
+    for (auto& window : State().windows) {
+        SDL_Window* sdl = static_cast<SDL_Window*>(window->hostWindow);
+        if (sdl == nullptr || X11WindowOf(sdl).window != request.window) continue;
+        int widest = 0;
+        int tallest = 0;
+        if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) ||
+            !LargestClientSize(*window, &widest, &tallest)) {
+            return true;
+        }
+        SDL_SetWindowSize(sdl, std::min(request.width, widest), std::min(request.height, tallest));
+        return true;
+    }
+    return true;
+}
+
+void HoldToLargestWindow(const Window& window, int* width, int* height) {
+    SDL_Window* sdl = static_cast<SDL_Window*>(window.hostWindow);
+    int widest = 0;
+    int tallest = 0;
+    if (sdl == nullptr || !LargestClientSize(window, &widest, &tallest)) return;
+    if (*width <= widest && *height <= tallest) return;
+    *width = std::min(*width, widest);
+    *height = std::min(*height, tallest);
+    SDL_SetWindowSize(sdl, *width, *height);
+    // The server has the window at the limited size before the next frame asks for its size.
+    const X11Window x11 = X11WindowOf(sdl);
+    if (x11.display != nullptr) {
+        XResizeWindow(x11.display, x11.window, static_cast<unsigned>(*width), static_cast<unsigned>(*height));
+        XSync(x11.display, False);
+    }
+}
+
+}  // namespace win32
