@@ -7,26 +7,16 @@
 # destroy of a managed window waits about 2 s), no debugger on a crash (it would open a dialog
 # that blocks), no debug output.
 set -u
-for tool in Xvfb wine wineboot wineserver; do
+for tool in wine wineboot wineserver; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is not installed" >&2
     exit 1
   fi
 done
 
+. "$(dirname "$0")/../virtual_display.sh"
+StartXvfb 1024x768 || exit 1
 work=$(mktemp -d)
-fifo=$work/display
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <"$fifo"
-if [ -z "${number:-}" ]; then
-  echo "Xvfb did not start" >&2
-  kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-  exit 1
-fi
-export DISPLAY=":$number"
 export LIBGL_ALWAYS_SOFTWARE=1
 export MESA_SHADER_CACHE_DISABLE=true
 export WINEPREFIX=$work/prefix
@@ -36,8 +26,7 @@ export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
 
 cleanup() {
   wineserver -k 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  StopXvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
