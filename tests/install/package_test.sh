@@ -30,8 +30,11 @@ echo "Depends: $depends"
 DependsOn() { tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$1"; }
 Check "the package depends on libgl1" DependsOn libgl1
 program="$root/libexec/lumaveth/lumaveth"
+# Where each library the program links is found: from the dynamic loader itself (ldd), which needs
+# neither root nor /sbin on the PATH, as ldconfig would.
+resolved=$(ldd "$program")
 for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3; exit }' <<<"$resolved")
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
     [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
     Check "the package depends on ${owner:-the package} of $library" DependsOn "${owner:-?}"
