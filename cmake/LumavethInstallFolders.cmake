@@ -29,7 +29,10 @@ endfunction()
 # record of the same DESTDIR names that still are (a new install over an old one creates none),
 # each folder before the folder that holds it. The record is written under a temporary name and
 # renamed into place, so it is whole or absent.
+# Installs from one build folder may run at the same time (the installation tests do): each holds
+# a lock beside the record while it reads and writes it.
 function(lumaveth_record_created_folders record)
+  file(LOCK "${record}.lock" GUARD FUNCTION TIMEOUT 60)
   set(destdir "$ENV{DESTDIR}")
   set(candidates ${LUMAVETH_MISSING_FOLDERS})
   if(EXISTS "${record}")
