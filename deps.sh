@@ -72,13 +72,14 @@ AsRoot() {
   exit 1
 }
 
-echo "Installing: ${missing[*]}"
 install=(env DEBIAN_FRONTEND=noninteractive apt-get)
 if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
   "${install[@]}" update -qq
   "${install[@]}" install -y -qq --no-install-recommends "${missing[@]}"
   exit 0
 fi
 command -v sudo >/dev/null || AsRoot
+echo "Installing through sudo: ${missing[*]}"
 sudo "${install[@]}" update -qq || AsRoot
 sudo "${install[@]}" install -y -qq --no-install-recommends "${missing[@]}" || AsRoot
