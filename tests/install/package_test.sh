@@ -14,7 +14,8 @@ if ! (cd "$build" && cpack -G DEB -B "$tmp/package" -D CPACK_PACKAGING_INSTALL_P
 fi
 deb=$(ls "$tmp/package"/lumaveth_*.deb)
 
-Check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
+# lintian keeps a database of the package's ELF files in TMPDIR and leaves it there.
+Check "lintian finds no error or warning" env TMPDIR="$tmp" lintian --fail-on error,warning "$deb"
 
 staged=$(cd "$root" && find . ! -type d -printf '%m /usr/%P\n' | LC_ALL=C sort -k2)
 packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '$1 !~ /^d/ {
