@@ -1,31 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Lumaveth need, skipping those
-# already there. Used by run.sh and test.sh; safe to run again.
+# Installs the Debian packages Lumaveth needs, skipping those already there; safe to run again.
+#   ./deps.sh run    what building and running the program needs (run.sh)
+#   ./deps.sh test   that and what its tests need (test.sh)
+#   ./deps.sh        all of it, with the benchmarks' tools
+# Run by a user other than root it installs through sudo; where there is no sudo (or sudo refuses)
+# it names the missing packages and the command that installs them as root, and ends with 1. When
+# nothing is missing it needs no root at all.
 set -euo pipefail
 
-packages=(
-  # toolchain
-  g++ cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  # libraries under the platform stand-in
+# Building and running the program.
+run_packages=(
+  # toolchain; python3 draws the desktop icons
+  g++ cmake ninja-build pkg-config python3
+  # libraries under the platform stand-in, and the OpenGL driver that draws
   libsdl2-dev libepoxy-dev libx11-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  # tests
-  libgtest-dev googletest
-  # fonts: Liberation Sans stands in for Arial; SDL's X11 dialogs draw with the core X fonts
+  # fonts: Liberation Sans stands in for Arial; SDL's X11 message boxes draw with the core X fonts
   fonts-liberation2 fontconfig xfonts-base
-  # the virtual display and the tools that drive and read it
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
+  # for a machine without a display: the virtual one, the keys pressed on it, the PNG copy of the
+  # screenshot
+  xvfb xdotool imagemagick
+)
+
+# What the tests need besides: one package a line or a few, add yours at the end.
+test_packages=(
+  # the fuzz build and the sanitizer runtime of clang
+  clang libclang-rt-14-dev clang-format
+  libgtest-dev googletest
+  # reading and changing the virtual display: xwininfo, xprop, xdpyinfo, xmessage; xrandr
+  x11-utils x11-xserver-utils
   # installing and packaging: validators of the desktop files, the manual page, the Debian package
   desktop-file-utils appstream man-db dpkg-dev file lintian
   # the Windows build (MinGW-w64, posix threads) and its tests under Wine; fonts-wine has the
   # Marlett font of Wine's caption buttons
-  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 fonts-wine zip unzip
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 fonts-wine
+  zip unzip
   # the Windows setup program (lumaveth-<version>-setup.exe) is made with NSIS's makensis
   nsis
-  # bench/instructions.sh counts a frame's instructions under callgrind, bench/profile.sh samples
-  # the main threads with perf
+)
+
+# The benchmarks' tools besides: bench/instructions.sh counts a frame's instructions under
+# callgrind, bench/profile.sh samples the main threads with perf.
+bench_packages=(
   valgrind linux-perf
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,14 +63,25 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null; then sudo="sudo"; else
-    echo "These Debian packages are missing and I am not root: ${missing[*]}" >&2
-    exit 1
-  fi
+command="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+# AsRoot: tells how to install the missing packages as root, and fails.
+AsRoot() {
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Install them as root (su -, or sudo) with" >&2
+  echo "  $command" >&2
+  echo "for example: su -c '$command'" >&2
+  echo "then run this again." >&2
+  exit 1
+}
+
+install=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${install[@]}" update -qq
+  "${install[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+  exit 0
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+command -v sudo >/dev/null || AsRoot
+echo "Installing through sudo: ${missing[*]}"
+sudo "${install[@]}" update -qq || AsRoot
+sudo "${install[@]}" install -y -qq --no-install-recommends "${missing[@]}" || AsRoot

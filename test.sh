@@ -4,46 +4,20 @@
 # its tests under Wine. Installs the Debian packages it needs first.
 set -uo pipefail
 cd "$(dirname "$0")" || exit 1
-./deps.sh || exit 1
+./deps.sh test || exit 1
 
 jobs=$(nproc)
 passed=0
 failed=0
 status=0
 
-# rerun_tracer_crashes BUILD_DIR: true when every test the last ctest run in BUILD_DIR failed
-# failed only because LeakSanitizer's own tracer crashed ("LeakSanitizer has encountered a fatal
-# error": a fault of the sanitizer runtime that now and then hits a process ending with other
-# threads alive, here OpenGL's driver's, after the test's own checks have all passed), and each
-# passes when run once more. A leak, a failed check or a second crash keeps the suite failed.
-rerun_tracer_crashes() {
-  local dir=$1 temporary=$1/Testing/Temporary name names=()
-  [ -s "$temporary/LastTestsFailed.log" ] || return 1
-  while IFS=: read -r _ name; do
-    awk -v name="$name" '
-      $0 ~ ("Testing: " name "$") { inside = 1 }
-      inside && /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
-      inside && /\[  FAILED  \]|^FAIL:|ERROR: LeakSanitizer: detected/ { broken = 1 }
-      inside && index($0, "\"" name "\" end time") { exit }
-      END { exit !(crashed && !broken) }' "$temporary/LastTest.log" || return 1
-    names+=("$name")
-  done <"$temporary/LastTestsFailed.log"
-  echo "== again, after LeakSanitizer's tracer crashed: ${names[*]}"
-  local pattern
-  pattern="^($(IFS='|'; echo "${names[*]}"))\$"
-  ctest --test-dir "$dir" --output-on-failure -R "$pattern"
-}
-
 # run_suite NAME BUILD_DIR CTEST_ARGS... : runs ctest and adds its counts to the totals. With
-# suite_runner set, ctest runs under that command (the Wine suite's display and prefix); with
-# sanitized set, tests that failed only by LeakSanitizer's tracer crashing run once more.
+# suite_runner set, ctest runs under that command (the Wine suite's display and prefix).
 suite_runner=""
-sanitized=""
 run_suite() {
   local name=$1 dir=$2
   shift 2
-  local log
-  log=$(mktemp)
+  local log=$dir/suite-output.log
   echo "== $name"
   $suite_runner ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
@@ -53,10 +27,6 @@ run_suite() {
     local total bad
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
     bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-    if [ "$rc" -ne 0 ] && [ -n "$sanitized" ] && rerun_tracer_crashes "$dir"; then
-      bad=0
-      rc=0
-    fi
     passed=$((passed + total - bad))
     failed=$((failed + bad))
   fi
@@ -70,16 +40,15 @@ build() {
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
 
-if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+# run.sh may have configured build/ without the tests and benchmarks.
+if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAVETH_TESTS=ON -DLUMAVETH_BENCH=ON; then
   run_suite "tests" build
 else
   echo "build failed"; status=1; failed=$((failed + 1))
 fi
 
 if build build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_SANITIZE=ON; then
-  sanitized=1
   run_suite "tests under ASan+UBSan" build-asan
-  sanitized=""
 else
   echo "sanitizer build failed"; status=1; failed=$((failed + 1))
 fi

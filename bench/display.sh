@@ -11,20 +11,11 @@ build_bench() {
 }
 
 # start_xvfb WxH: starts Xvfb at that size on a free display number, exports DISPLAY and sets
-# xvfb_pid (for the caller to stop). Fails when Xvfb does not start within 20 seconds.
+# xvfb_pid (for the caller to stop; it also ends with the calling shell). Fails when Xvfb does not
+# start within 20 seconds.
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/virtual_display.sh"
 start_xvfb() {
-  local fifo number=""
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 20 number <"$fifo" || true
-  rm -f "$fifo"
-  if [ -z "$number" ]; then
-    echo "Xvfb did not start" >&2
-    return 1
-  fi
-  export DISPLAY=":$number"
+  StartXvfb "$1"
 }
 
 # wait_for_window [SECONDS]: prints the id of the window titled Lumaveth as soon as it shows;

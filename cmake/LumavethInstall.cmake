@@ -18,6 +18,22 @@ set(LUMAVETH_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/lumaveth)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
+# The folders the rules below install into. The install notes first which of them (and of the
+# folders above them) do not exist yet and, after the last rule, writes those it created into
+# install_folders.txt beside install_manifest.txt: uninstall.sh in the build folder removes the
+# manifest's files and then these folders, each once it is empty (see LumavethInstallFolders.cmake).
+set(icon_sizes 16 32 48 64 128 256)
+set(lumaveth_install_folders ${CMAKE_INSTALL_BINDIR} ${lumaveth_libexecdir} ${lumaveth_datadir}
+  ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6
+  ${lumaveth_docdir})
+foreach(size IN LISTS icon_sizes)
+  list(APPEND lumaveth_install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "include(\"${CMAKE_SOURCE_DIR}/cmake/LumavethInstallFolders.cmake\")
+  lumaveth_note_missing_folders(\"${lumaveth_install_folders}\")")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/uninstall.sh.in ${CMAKE_BINARY_DIR}/uninstall.sh @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # The message boxes are shown by a helper program beside it, which dies with the program.
 install(TARGETS lumaveth lumaveth_message_box RUNTIME DESTINATION ${lumaveth_libexecdir})
 install(FILES ${CMAKE_SOURCE_DIR}/data/init.txt ${CMAKE_SOURCE_DIR}/data/Earth.JPG
@@ -36,7 +52,6 @@ install(FILES ${generated}/${LUMAVETH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_I
 
 # The icons: the window icon's drawing, rendered by resources/make_icon.py at the theme's sizes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(icon_sizes 16 32 48 64 128 256)
 set(icon_files)
 foreach(size IN LISTS icon_sizes)
   list(APPEND icon_files ${generated}/icons/${size}x${size}/${LUMAVETH_APP_ID}.png)
@@ -67,6 +82,9 @@ install(FILES ${generated}/lumaveth.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man
 install(FILES ${generated}/copyright ${generated}/changelog.gz DESTINATION ${lumaveth_docdir})
 
 add_custom_target(lumaveth_desktop_files ALL DEPENDS ${icon_files} ${compressed})
+
+# Last of the rules: the folders this install created.
+install(CODE "lumaveth_record_created_folders(\"${CMAKE_BINARY_DIR}/install_folders.txt\")")
 
 # The Debian package: `cpack -G DEB` in the build folder (packaging/build-deb.sh builds one for
 # /usr). Its library dependencies come from the libraries the binary links (dpkg-shlibdeps);

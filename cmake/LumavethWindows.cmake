@@ -11,8 +11,10 @@ if(NOT LUMAVETH_DLLTOOL)
   find_program(LUMAVETH_DLLTOOL NAMES dlltool x86_64-w64-mingw32-dlltool REQUIRED)
 endif()
 set(d3d8ImportLib ${CMAKE_BINARY_DIR}/libd3d8.a)
+# dlltool leaves two empty temporary files behind: it makes them in the build folder.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/dlltool-temp)
 add_custom_command(OUTPUT ${d3d8ImportLib}
-  COMMAND ${LUMAVETH_DLLTOOL} -d ${CMAKE_SOURCE_DIR}/cmake/d3d8.def -l ${d3d8ImportLib}
+  COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${CMAKE_BINARY_DIR}/dlltool-temp ${LUMAVETH_DLLTOOL} -d ${CMAKE_SOURCE_DIR}/cmake/d3d8.def -l ${d3d8ImportLib}
   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/d3d8.def
   COMMENT "Making the import library of d3d8.dll"
   VERBATIM)

@@ -117,16 +117,22 @@ private:
     ID3DXFont* real;
 };
 
-void WritePpm(const Picture& picture, const char* path) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return;
+// KeepPicture: with LUMAVETH_TEST_PICTURES naming a folder, writes the picture there as NAME.ppm
+// for a person to look at; otherwise nothing is written. A picture asked for and not written is a
+// failure.
+void KeepPicture(const Picture& picture, const char* name) {
+    const char* folder = std::getenv("LUMAVETH_TEST_PICTURES");
+    if (folder == nullptr || *folder == 0) return;
+    const std::string path = std::string(folder) + "/" + name + ".ppm";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << "cannot write " << path;
     std::fprintf(file, "P6 %d %d 255\n", picture.width, picture.height);
     for (DWORD pixel : picture.pixels) {
         unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
                                 static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)};
         std::fwrite(rgb, 1, 3, file);
     }
-    std::fclose(file);
+    EXPECT_EQ(std::fclose(file), 0) << "cannot write " << path;
 }
 
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -278,8 +284,7 @@ TEST_F(GlFontTest, FrameRateTextLiesExactlyInItsCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "colour 0x" << c.color << " fill " << c.fillMode);
         Picture picture = DrawFrame("59.94", rect, c.color, c.fillMode);
-        if (c.color == 0xFFFFFFFF && c.fillMode == D3DFILL_SOLID)
-            WritePpm(picture, "/tmp/lumaveth_font_5994.ppm");
+        if (c.color == 0xFFFFFFFF && c.fillMode == D3DFILL_SOLID) KeepPicture(picture, "lumaveth_font_5994");
         ExpectPicture(picture, expected, c.color);
         // The text is there: white pixels, all inside the five cells of the top line.
         int inked = 0;
@@ -301,7 +306,7 @@ TEST_F(GlFontTest, LongTextStopsAtTheRectangle) {
     // From row 10 the 24th line is cut through its glyphs at row 599, as the rectangle's edge.
     const RECT rect = {0, 10, 800, 600};
     Picture picture = DrawFrame(text.c_str(), rect, 0xFFFFFFFF);
-    WritePpm(picture, "/tmp/lumaveth_font_clipped.ppm");
+    KeepPicture(picture, "lumaveth_font_clipped");
     int nearRight = 0;
     int nearBottom = 0;
     for (int y = 0; y < picture.height; ++y) {
@@ -336,7 +341,7 @@ TEST_F(GlFontTest, HelpPanelLiesInItsCellsInBothLanguages) {
             PrintHelpPanel(screenFont, english);
             screenFont.End();
         });
-        WritePpm(picture, english ? "/tmp/lumaveth_help_english.ppm" : "/tmp/lumaveth_help_slovak.ppm");
+        KeepPicture(picture, english ? "lumaveth_help_english" : "lumaveth_help_slovak");
         ASSERT_EQ(recording->drawn.size(), 6u);
         Expected expected{width, height, std::vector<float>(static_cast<size_t>(width) * height, 0.0f)};
         for (const RecordingFont::Drawn& line : recording->drawn) {

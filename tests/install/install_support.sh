@@ -15,8 +15,15 @@ trap Cleanup EXIT
 prefix="/opt/Lumaveth Test"
 root="$tmp/stage dir$prefix"
 launcher="$root/bin/lumaveth"
-if ! DESTDIR="$tmp/stage dir" cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
-    cat "$tmp/install.log"
+# Stage DESTDIR: installs the build into DESTDIR under the prefix; shows the log and fails when the
+# install fails.
+Stage() {
+    if ! DESTDIR="$1" cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+        cat "$tmp/install.log"
+        return 1
+    fi
+}
+if ! Stage "$tmp/stage dir"; then
     echo "FAIL: cmake --install into a staging folder"
     exit 1
 fi

@@ -14,7 +14,8 @@ if ! (cd "$build" && cpack -G DEB -B "$tmp/package" -D CPACK_PACKAGING_INSTALL_P
 fi
 deb=$(ls "$tmp/package"/lumaveth_*.deb)
 
-Check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
+# lintian keeps a database of the package's ELF files in TMPDIR and leaves it there.
+Check "lintian finds no error or warning" env TMPDIR="$tmp" lintian --fail-on error,warning "$deb"
 
 staged=$(cd "$root" && find . ! -type d -printf '%m /usr/%P\n' | LC_ALL=C sort -k2)
 packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '$1 !~ /^d/ {
@@ -30,8 +31,11 @@ echo "Depends: $depends"
 DependsOn() { tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$1"; }
 Check "the package depends on libgl1" DependsOn libgl1
 program="$root/libexec/lumaveth/lumaveth"
+# Where each library the program links is found: from the dynamic loader itself (ldd), which needs
+# neither root nor /sbin on the PATH, as ldconfig would.
+resolved=$(ldd "$program")
 for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3; exit }' <<<"$resolved")
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
     [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
     Check "the package depends on ${owner:-the package} of $library" DependsOn "${owner:-?}"

@@ -5,39 +5,32 @@
 #   tests/windows/with_wine.sh ctest --test-dir build-windows
 # The prefix: Wine's X11 driver unmanaged (Managed=N: without a window manager every hide or
 # destroy of a managed window waits about 2 s), no debugger on a crash (it would open a dialog
-# that blocks), no debug output.
+# that blocks), no menu entries or file types written into the user's home, no debug output.
 set -u
-for tool in Xvfb wine wineboot wineserver; do
+for tool in wine wineboot wineserver; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is not installed" >&2
     exit 1
   fi
 done
 
+. "$(dirname "$0")/../virtual_display.sh"
+StartXvfb 1024x768 || exit 1
 work=$(mktemp -d)
-fifo=$work/display
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <"$fifo"
-if [ -z "${number:-}" ]; then
-  echo "Xvfb did not start" >&2
-  kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-  exit 1
-fi
-export DISPLAY=":$number"
+# Wine's server folder and the tests' temporary files go into the run's own folder, removed at
+# the end.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 export LIBGL_ALWAYS_SOFTWARE=1
 export MESA_SHADER_CACHE_DISABLE=true
 export WINEPREFIX=$work/prefix
 export WINEARCH=win64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
+export WINEDLLOVERRIDES="winedbg.exe=d;winemenubuilder.exe=d;mscoree,mshtml="
 
 cleanup() {
   wineserver -k 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  StopXvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
