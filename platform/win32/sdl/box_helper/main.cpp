@@ -2,7 +2,8 @@
 //
 // The program starts it for every box, as a child in a process group of its own that dies with
 // the program (PR_SET_PDEATHSIG): SDL's X11 box may fork a process of its own to show the dialog,
-// and neither may outlive the program, not even when the program is killed outright.
+// and neither may outlive the program, not even when the program is killed outright. That process
+// dies with the helper too (its own death signal), so killing the helper outright closes the box.
 //
 // Arguments: FLAGS CAPTION TEXT, then ID BUTTONFLAGS LABEL for each button (at most three).
 // Exit code 0 with the id (or -1 for a box closed without a button) on standard output; 2 for bad
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/win32/sdl/sdl_message_box_forks.h"
 #include "platform/win32/sdl/sdl_message_box_request.h"
 
 namespace {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         sigaction(signalNumber, &action, nullptr);
     }
+    win32::WatchDialogForks();
     if (argc < 4 || (argc - 4) % 3 != 0 || (argc - 4) / 3 > 3) {
         return 2;
     }
