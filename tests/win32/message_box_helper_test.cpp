@@ -296,6 +296,10 @@ TEST_F(MessageBoxHelperTest, ProgramFoundAsStartedFromAnyFolderAndWithoutProc) {
         << "through a link in another folder";
     EXPECT_EQ(Output("cd '" + probeFolder + "' && PATH=. " + fs::path(probe).filename().string()), expected)
         << "through a relative PATH";
+    // A copy elsewhere finds no helper, though the build's is still where the build put it.
+    fs::copy_file(probe, folder + "/probe copy");
+    EXPECT_EQ(Output("cd / && '" + folder + "/probe copy'"), folder + "/probe copy\n\n")
+        << "a copy without a helper beside it";
     // No /proc: a mount namespace of its own with an empty /proc.
     const std::string withoutProc =
         "unshare -rm sh -c 'mount -t tmpfs none /proc && test ! -e /proc/self && exec \"$0\"' '" + probe +
