@@ -16,10 +16,15 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/win32/sdl/box_helper/box_text.h"
 #include "platform/win32/sdl/sdl_message_box_forks.h"
 #include "platform/win32/sdl/sdl_message_box_request.h"
 
 namespace {
+
+// Characters a row and rows a box: a box of the longest text fits on an 800 x 600 screen.
+constexpr std::size_t textWidth = 72;
+constexpr std::size_t textLines = 24;
 
 // The program is gone (or asks the box away): the whole group goes, SDL's dialog process included.
 void EndGroup(int) { kill(0, SIGKILL); }
@@ -40,7 +45,7 @@ int main(int argc, char** argv) {
     win32::SdlBoxRequest request;
     request.flags = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
     request.caption = argv[2];
-    request.text = argv[3];
+    request.text = win32::WrapBoxText(argv[3], textWidth, textLines);
     for (int i = 4; i + 2 < argc; i += 3) {
         win32::SdlBoxButton& button = request.buttons[request.count++];
         button.id = std::atoi(argv[i]);
