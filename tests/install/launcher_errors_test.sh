@@ -38,7 +38,7 @@ done
 # A home whose name is longer than the system takes (PATH_MAX): the reason is the name's length.
 component=$(printf 'h%.0s' $(seq 200))
 long=$tmp
-for i in $(seq 26); do long=$long/$component; done
+for _ in $(seq 26); do long=$long/$component; done
 code=0
 env -u DISPLAY -u XDG_DATA_HOME HOME="$long" timeout 30 "$launcher" >"$tmp/out" 2>"$tmp/err" || code=$?
 Check "a home of ${#long} characters: exit code 1 (it was $code)" test "$code" -eq 1
