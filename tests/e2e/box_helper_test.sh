@@ -63,8 +63,7 @@ Start() {
 }
 # Quit: Esc on the program's window; its exit code (124 when it did not end).
 Quit() {
-    local attempt
-    for attempt in $(seq 10); do
+    for _ in $(seq 10); do
         timeout 5 xdotool search --name '^Lumaveth$' windowfocus --sync >/dev/null 2>&1
         xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
         WaitFor 3 Gone "$background" && break
