@@ -70,4 +70,21 @@ background=""
 Check "after the box the exit code is 1 (it was $code)" test "$code" -eq 1
 Check "the message is on standard error too" grep -q "^Lumaveth: cannot .*: File name too long" "$tmp/err"
 Check "no box is left" sh -c '! xwininfo -name Lumaveth >/dev/null 2>&1'
+
+# A signal to the launcher while its box is up: SIGTERM closes the box and the launcher still ends
+# with 1; after SIGKILL the box goes with the launcher.
+NoBox() { ! HasBox; }
+for signal in TERM KILL; do
+    XDG_DATA_HOME="$tmp/a file" "$launcher" >"$tmp/out" 2>"$tmp/err" &
+    background=$!
+    Check "SIG$signal: the box shows" WaitFor 30 HasBox
+    kill "-$signal" "$background"
+    Check "SIG$signal: the box goes" WaitFor 10 NoBox
+    code=0
+    WaitExit "$background" 10 || code=$?
+    background=""
+    expected=1
+    [ "$signal" = KILL ] && expected=137
+    Check "SIG$signal: the launcher ends with $expected (it was $code)" test "$code" -eq "$expected"
+done
 Finish

@@ -10,6 +10,7 @@
 // arguments; 3 when no box could be shown.
 #include <SDL.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +33,11 @@ void EndGroup(int) { kill(0, SIGKILL); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A group of its own (the program gives it one already; the launcher does not), so that ending
+    // the group takes SDL's dialog process and nothing of whoever started the helper. It ends when
+    // its parent does, also when that is the launcher.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     struct sigaction action = {};
     action.sa_handler = EndGroup;
     sigemptyset(&action.sa_mask);
