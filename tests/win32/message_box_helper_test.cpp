@@ -141,7 +141,7 @@ TEST_F(MessageBoxHelperTest, HostileHelpersGiveTheirAnswerOrNoneAndLeaveNoProces
     const Case cases[] = {
         {"answers No", "echo 7", HelperResult::Chosen, idNo},
         {"closes the box", "echo -1", HelperResult::Closed, -1},
-        {"answers and stays", "echo 7; echo $$ >>\"$DIR/pids\"; exec sleep 600", HelperResult::Chosen, idNo},
+        {"answers and stays", "echo $$ >>\"$DIR/pids\"; echo 7; exec sleep 600", HelperResult::Chosen, idNo},
         {"answers and its dialog stays", "sleep 600 & echo $! >>\"$DIR/pids\"; echo 6", HelperResult::Chosen,
          idYes},
         {"killed with its dialog up", "sleep 600 & echo $! >>\"$DIR/pids\"; kill -KILL $$",
