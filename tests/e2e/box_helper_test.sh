@@ -61,18 +61,35 @@ Start() {
     (cd "$tmp/run" && exec ./lumaveth) >"$tmp/out" 2>"$tmp/err" &
     background=$!
 }
-# Quit: Esc on the program's window; its exit code (124 when it did not end).
+# ShownWindow: the id of the viewable window titled Lumaveth (xdotool also finds it unmapped).
+ShownWindow() {
+    local id
+    for id in $(xdotool search --name '^Lumaveth$' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# Quit: Esc on the program's window until it ends (a key pressed while the window is still being
+# set up may go unseen); its exit code, 124 when it did not end.
 Quit() {
-    for _ in $(seq 10); do
-        timeout 5 xdotool search --name '^Lumaveth$' windowfocus --sync >/dev/null 2>&1
-        xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
+    local window
+    for _ in $(seq 20); do
+        window=$(ShownWindow) && timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1
+        xdotool keydown Escape
+        sleep 0.2
+        xdotool keyup Escape
         WaitFor 3 Gone "$background" && break
     done
     Collect
 }
 Collect() {
     local code=0
-    if ! Gone "$background"; then kill -KILL "$background"; wait "$background" 2>/dev/null; background=""; return 124; fi
+    if ! WaitFor 5 Gone "$background"; then
+        kill -KILL "$background" 2>/dev/null
+        wait "$background" 2>/dev/null
+        background=""
+        return 124
+    fi
     wait "$background" || code=$?
     background=""
     return "$code"
