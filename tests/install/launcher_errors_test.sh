@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A working folder the launcher cannot create: it says so and why on standard error, starts no
-# program and ends with exit code 1; with a display and no terminal (as from the desktop's menu)
-# the message also shows in a window, which Return closes.
+# A working folder the launcher cannot create or use: it says so and why (the system's own reason)
+# on standard error, starts no program and ends with exit code 1; with a display and no terminal
+# (as from the desktop's menu) the message also shows in a box of the program's own message box
+# helper, its long text broken into rows, which Return closes.
 # Arguments: BUILD_DIR
 . "$(dirname "$0")/install_support.sh"
 export LC_ALL=C # the reasons as mkdir says them without a translation
@@ -34,20 +35,56 @@ for entry in "${cases[@]}"; do
     Check "XDG_DATA_HOME=$home: no program started" test ! -s "$tmp/out"
 done
 
-# On the display: the message box of xmessage, titled Lumaveth.
-HasBox() { xwininfo -name Lumaveth >/dev/null 2>&1; }
-XDG_DATA_HOME="$tmp/a file" "$launcher" >"$tmp/out" 2>"$tmp/err" &
+# A home whose name is longer than the system takes (PATH_MAX): the reason is the name's length.
+component=$(printf 'h%.0s' $(seq 200))
+long=$tmp
+for _ in $(seq 26); do long=$long/$component; done
+code=0
+env -u DISPLAY -u XDG_DATA_HOME HOME="$long" timeout 30 "$launcher" >"$tmp/out" 2>"$tmp/err" || code=$?
+Check "a home of ${#long} characters: exit code 1 (it was $code)" test "$code" -eq 1
+Check "a home of ${#long} characters: the reason is the name's length: $(tail -c 80 "$tmp/err")" \
+    grep -q "^Lumaveth: cannot .* $long/.local/share/lumaveth.*: File name too long\$" "$tmp/err"
+Check "a home of ${#long} characters: no program started" test ! -s "$tmp/out"
+Check "a home of ${#long} characters: nothing left behind in it" \
+    test -z "$(find "$tmp/h"* -mindepth 1 -not -type d 2>/dev/null)"
+
+# On the display: the box of the program's message box helper, titled Lumaveth, with the long
+# message broken into rows narrower than the screen (1280 pixels).
+BoxId() { xwininfo -name Lumaveth 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
+HasBox() { [ -n "$(BoxId)" ]; }
+HOME="$long" XDG_DATA_HOME="" "$launcher" >"$tmp/out" 2>"$tmp/err" &
 background=$!
-Check "with a display the message shows in a window" WaitFor 30 HasBox
+Check "with a display the message shows in a box" WaitFor 30 HasBox
 if HasBox; then
-    box=$(xwininfo -name Lumaveth | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-    Check "the window is xmessage's" sh -c 'xprop -id "$1" WM_CLASS | grep -q Xmessage' sh "$box"
+    box=$(BoxId)
+    Check "the box is the program's message box helper's" pgrep -f -P "$background" "/lumaveth-message-box "
+    Check "the box is a dialog" sh -c 'xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q DIALOG' sh "$box"
+    width=$(xwininfo -id "$box" | sed -n 's/.*Width: \([0-9]*\).*/\1/p')
+    Check "the long message is broken into rows: the box is ${width} pixels wide" test "${width:-9999}" -lt 1000
     Focus "$box"
     Hold Return
 fi
 code=0
 WaitExit "$background" 30 || code=$?
 background=""
-Check "after the window the exit code is 1 (it was $code)" test "$code" -eq 1
-Check "the message is on standard error too" grep -q "^Lumaveth: cannot create its working folder" "$tmp/err"
+Check "after the box the exit code is 1 (it was $code)" test "$code" -eq 1
+Check "the message is on standard error too" grep -q "^Lumaveth: cannot .*: File name too long" "$tmp/err"
+Check "no box is left" sh -c '! xwininfo -name Lumaveth >/dev/null 2>&1'
+
+# A signal to the launcher while its box is up: SIGTERM closes the box and the launcher still ends
+# with 1; after SIGKILL the box goes with the launcher.
+NoBox() { ! HasBox; }
+for signal in TERM KILL; do
+    XDG_DATA_HOME="$tmp/a file" "$launcher" >"$tmp/out" 2>"$tmp/err" &
+    background=$!
+    Check "SIG$signal: the box shows" WaitFor 30 HasBox
+    kill "-$signal" "$background"
+    Check "SIG$signal: the box goes" WaitFor 10 NoBox
+    code=0
+    WaitExit "$background" 10 || code=$?
+    background=""
+    expected=1
+    [ "$signal" = KILL ] && expected=137
+    Check "SIG$signal: the launcher ends with $expected (it was $code)" test "$code" -eq "$expected"
+done
 Finish
