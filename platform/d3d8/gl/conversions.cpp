@@ -1,6 +1,8 @@
 // The conversion tables of Direct3D 8 values into OpenGL values.
 #include "platform/d3d8/gl/conversions.h"
 
+#include "platform/d3d8/gl/gl_dialect.h"
+
 namespace d3d8gl {
 
 namespace {
@@ -168,7 +170,7 @@ GLint AddressMode(DWORD value) {
         case D3DTADDRESS_CLAMP:
             return GL_CLAMP_TO_EDGE;
         case D3DTADDRESS_BORDER:
-            return GL_CLAMP_TO_BORDER;
+            return glEs ? GL_CLAMP_TO_EDGE : GL_CLAMP_TO_BORDER;
         default:
             return GL_REPEAT;
     }

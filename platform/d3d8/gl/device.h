@@ -29,9 +29,12 @@
 #include "platform/d3d8/gl/back_buffer.h"
 #include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/fullscreen.h"
+#include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/d3d8/gl/gl_limits.h"
 #include "platform/d3d8/gl/texture_sampling.h"
 #include "platform/d3d8/gl/shading_state.h"
+
+#include <vector>
 
 struct SDL_Window;
 

@@ -71,7 +71,8 @@ void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr
     if (layout.diffuseOffset != 0) {
         // D3DCOLOR is B, G, R, A in memory.
         glEnableVertexAttribArray(diffuseAttribute);
-        glVertexAttribPointer(diffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+        // ES reads them as R, G, B, A and its shaders swap them back.
+        glVertexAttribPointer(diffuseAttribute, glEs ? 4 : GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
                               static_cast<GLsizei>(stride), at(layout.diffuseOffset));
     } else {
         // Without a colour of its own a vertex is opaque white.

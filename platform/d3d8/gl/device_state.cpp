@@ -144,10 +144,13 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
             glColorMask((value & 4) != 0, (value & 2) != 0, (value & 1) != 0, (value & 8) != 0);
             break;
         case D3DRS_MULTISAMPLEANTIALIAS:
-            if (value) {
-                glEnable(GL_MULTISAMPLE);
-            } else {
-                glDisable(GL_MULTISAMPLE);
+            // ES has no switch: a multisampled target always resolves its samples.
+            if constexpr (!glEs) {
+                if (value) {
+                    glEnable(GL_MULTISAMPLE);
+                } else {
+                    glDisable(GL_MULTISAMPLE);
+                }
             }
             break;
         default:
