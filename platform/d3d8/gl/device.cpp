@@ -170,6 +170,7 @@ GlDevice::~GlDevice() {
         if (sourceArray.array != 0) glDeleteVertexArrays(1, &sourceArray.array);
         if (streamingArray.array != 0) glDeleteVertexArrays(1, &streamingArray.array);
         if (streamingBuffer != 0) glDeleteBuffers(1, &streamingBuffer);
+        if (edgeIndexBuffer != 0) glDeleteBuffers(1, &edgeIndexBuffer);
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }

@@ -136,7 +136,7 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
         QueueDraw(mode, firstVertex, count);
         return D3D_OK;
     }
-    glDrawArrays(mode, firstVertex, count);
+    DrawVertices(mode, firstVertex, count);
     D3D8GL_CHECK();
     return D3D_OK;
 }
@@ -154,7 +154,9 @@ void GlDevice::SendQueuedDraws() {
     const int draws = queuedDraws;
     queuedDraws = 0;
     if (draws == 1) {
-        glDrawArrays(queuedMode, queuedFirst[0], queuedCount[0]);
+        DrawVertices(queuedMode, queuedFirst[0], queuedCount[0]);
+    } else if (glEs && renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+        for (int i = 0; i < draws; ++i) DrawUnfilled(queuedMode, queuedFirst[i], queuedCount[i]);
     } else {
         glMultiDrawArrays(queuedMode, queuedFirst, queuedCount, draws);
     }

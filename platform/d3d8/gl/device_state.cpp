@@ -99,7 +99,8 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
             glDepthFunc(CompareFunction(value));
             break;
         case D3DRS_FILLMODE:
-            glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(value));
+            // Without polygon modes (ES) each draw looks at the fill mode itself.
+            if constexpr (!glEs) glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(value));
             break;
         case D3DRS_CULLMODE:
             // Front faces are clockwise: CCW culls the back faces, CW the front ones.
