@@ -142,6 +142,13 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
 }
 
 void GlDevice::QueueDraw(GLenum mode, GLint first, GLsizei count) {
+    // Drawn unfilled without a polygon mode, a draw goes at once: the fill mode it is drawn with
+    // may change before the queue is sent (the queue holds solid draws only).
+    if (glEs && renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+        MakeCurrent();
+        DrawUnfilled(mode, first, count);
+        return;
+    }
     // MakeCurrent sends what is queued: a full queue, or one of another primitive type, goes first.
     if (queuedDraws == maxQueuedDraws || (queuedDraws != 0 && mode != queuedMode)) MakeCurrent();
     queuedMode = mode;
@@ -154,9 +161,7 @@ void GlDevice::SendQueuedDraws() {
     const int draws = queuedDraws;
     queuedDraws = 0;
     if (draws == 1) {
-        DrawVertices(queuedMode, queuedFirst[0], queuedCount[0]);
-    } else if (glEs && renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
-        for (int i = 0; i < draws; ++i) DrawUnfilled(queuedMode, queuedFirst[i], queuedCount[i]);
+        glDrawArrays(queuedMode, queuedFirst[0], queuedCount[0]);
     } else {
         glMultiDrawArrays(queuedMode, queuedFirst, queuedCount, draws);
     }
