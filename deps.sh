@@ -20,6 +20,9 @@ packages=(
   # the Windows build (MinGW-w64, posix threads) and its tests under Wine; fonts-wine has the
   # Marlett font of Wine's caption buttons
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 fonts-wine zip unzip
+  # the web build (tests/web/): Debian's emscripten compiles the program to WebAssembly offline,
+  # Debian's chromium runs it headless; puppeteer-core drives it (npm, tests/web/install.sh)
+  emscripten chromium
   # bench/instructions.sh counts a frame's instructions under callgrind, bench/profile.sh samples
   # the main threads with perf
   valgrind linux-perf
