@@ -73,9 +73,21 @@ int FunctionKey(const char* code) {
     return VK_F1 + static_cast<int>(number) - 1;
 }
 
+int NamedKeyOf(const char* code) {
+    for (const NamedKey& named : namedKeys) {
+        if (std::strcmp(named.code, code) == 0) return named.virtualKey;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int VirtualKeyOfDomKey(const char* key, const char* code) {
+    // The keypad's digits with Num Lock on; with it off, the key they are then (Home, End...),
+    // whose DOM name is the name of the key of that meaning.
+    if (std::strncmp(code, "Numpad", 6) == 0 && code[6] >= '0' && code[6] <= '9' && code[7] == 0) {
+        return key[0] >= '0' && key[0] <= '9' && key[1] == 0 ? VK_NUMPAD0 + (code[6] - '0') : NamedKeyOf(key);
+    }
     // A single Latin letter or digit as the key's symbol: the layout's letter.
     if (key[0] != 0 && key[1] == 0) {
         const char symbol = key[0];
@@ -85,14 +97,8 @@ int VirtualKeyOfDomKey(const char* key, const char* code) {
     if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0) return code[3];
     if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == 0)
         return code[5];
-    if (std::strncmp(code, "Numpad", 6) == 0 && code[6] >= '0' && code[6] <= '9' && code[7] == 0) {
-        return VK_NUMPAD0 + (code[6] - '0');
-    }
     if (const int function = FunctionKey(code)) return function;
-    for (const NamedKey& named : namedKeys) {
-        if (std::strcmp(named.code, code) == 0) return named.virtualKey;
-    }
-    return 0;
+    return NamedKeyOf(code);
 }
 
 }  // namespace win32
