@@ -41,6 +41,7 @@ async function open(site, {remove = [], replace = {}} = {}) {
     await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
     const page = await browser.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
+    if (process.env.LUMAVETH_CONSOLE) page.on('console', (message) => console.log('page:', message.text()));
     const changes = {remove, replace: Object.fromEntries(Object.entries(replace).map(([k, v]) => [k, [...v]]))};
     await page.evaluateOnNewDocument((changes) => {
       window.Module = {onRuntimeInitialized() {
@@ -232,11 +233,15 @@ const cases = {
       }
       // The canvas's frame at its place in the picture, black around it.
       const bmp = readBmp(fs.readFileSync(path.join(downloads, all[all.length - 1])));
-      const place = await page.evaluate(() => { const r = document.querySelector('canvas.lumaveth-window').getBoundingClientRect(); return {x: Math.round(r.left), y: Math.round(r.top)}; });
+      const place = await page.evaluate(() => Module.lumavethScreenPlace(document.querySelector('canvas.lumaveth-window')));
+      assert.deepEqual({width: place.width, height: place.height}, {width: 800, height: 600});
       const middle = picture.average(bmp, place.x + 320, place.y + 240, 160, 120);
       assert.ok(middle.r + middle.g + middle.b > 40, `the sphere in the screenshot: ${JSON.stringify(middle)}`);
-      const outside = picture.average(bmp, bmp.width - 20, bmp.height - 20, 10, 10);
-      assert.ok(outside.r + outside.g + outside.b < 10, 'black beyond the canvas');
+      // The canvas's frame-rate text at the canvas's top-left corner, black just outside it.
+      assert.ok(picture.count(bmp, place.x, place.y, 120, 30, (p) => p.r > 200 && p.g > 200 && p.b > 200) > 30,
+                'the frame-rate text at the canvas\'s corner');
+      const outside = picture.average(bmp, place.x - 12, place.y - 12, 10, 610);
+      assert.ok(outside.r + outside.g + outside.b < 10, `black beyond the canvas: ${JSON.stringify(outside)}`);
       const written = (await state(page)).files.map((f) => f.name);
       assert.deepEqual(written, all, 'the page handed over each file once');
     } finally {
@@ -280,6 +285,48 @@ const cases = {
       await hold(page, 'Escape');
       await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
       assert.equal((await state(page)).exitCode, 0);
+    } finally {
+      await done();
+    }
+  },
+
+  async focusLossReleasesKeys(site) {
+    const {page, done} = await open(site);
+    try {
+      await waitForFrames(page, 10);
+      await page.keyboard.down('p');
+      await sleep(250);
+      const dark = async () => picture.count(await canvasPicture(page), 300, 200, 200, 200, (p) => p.r + p.g + p.b < 20);
+      assert.ok(await dark() > 10000, 'the wireframe while P is held');
+      // The canvas loses the keyboard focus while P is still held: the key is released with it.
+      await page.evaluate(() => document.activeElement.blur());
+      await waitForFrames(page, 5);
+      assert.ok(await dark() < 100, 'P was released with the focus: the sphere is solid');
+      // P let go elsewhere on the page, then the canvas back: still solid, and still drawing.
+      await page.keyboard.up('p');
+      await page.click('canvas.lumaveth-window');
+      await waitForFrames(page, 5);
+      assert.ok(await dark() < 100, 'solid with the focus back');
+    } finally {
+      await done();
+    }
+  },
+
+  async fullscreenFromTheSettings(site) {
+    const settings = new TextEncoder().encode('width=640\nheight=480\nfullscreen=y\n');
+    const {page, done} = await open(site, {replace: {'/data/init.txt': settings}});
+    try {
+      // No key or click came yet: the browser refuses fullscreen, and the page asks for a gesture.
+      // (Nothing is asked of the page meanwhile: puppeteer's evaluations count as gestures.)
+      await sleep(2500);
+      await waitFor(() => page.evaluate(() => document.body.classList.contains('lumaveth-wants-gesture')),
+                    'the page asking for a click');
+      assert.equal((await state(page)).fullscreen, false);
+      await page.mouse.click(5, 5);
+      await waitFor(async () => (await state(page)).fullscreen, 'fullscreen after the click');
+      assert.equal(await page.evaluate(() => document.body.classList.contains('lumaveth-wants-gesture')), false);
+      await waitForFrames(page, 5);
+      assertEarth(await canvasPicture(page));
     } finally {
       await done();
     }

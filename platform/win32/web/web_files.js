@@ -1,3 +1,17 @@
+// The page as the web host sees it: where a canvas lies on the screen, and the program's files.
+
+// A canvas's client area on the screen: its place on the page, and the page's on the screen (the
+// window's place, below its tool bars).
+Module['lumavethScreenPlace'] = function (canvas) {
+  var rect = canvas.getBoundingClientRect();
+  return {
+    x: Math.round(window.screenX + Math.max(0, (window.outerWidth - window.innerWidth) / 2) + rect.left),
+    y: Math.round(window.screenY + Math.max(0, window.outerHeight - window.innerHeight) + rect.top),
+    width: Math.round(rect.width),
+    height: Math.round(rect.height)
+  };
+};
+
 // The program's files in the page. The program runs in the page's memory file system, in the
 // folder "/", with data/ packed beside it. A file the program puts into its working folder (its
 // screenshots, written under a temporary name and renamed into place once whole) is kept there as

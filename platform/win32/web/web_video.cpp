@@ -62,15 +62,9 @@ EM_JS(int, lumaveth_screen_height, (), { return typeof screen !== 'undefined' ? 
 
 EM_JS(void, lumaveth_canvas_position, (int id, int* x, int* y), {
     const canvas = document.getElementById('lumaveth-window-' + id);
-    let left = 0, top = 0;
-    if (canvas) {
-        const rect = canvas.getBoundingClientRect();
-        // The page's place on the screen: the window's, below its tool bars.
-        left = window.screenX + Math.max(0, (window.outerWidth - window.innerWidth) / 2) + rect.left;
-        top = window.screenY + Math.max(0, window.outerHeight - window.innerHeight) + rect.top;
-    }
-    HEAP32[x >> 2] = Math.round(left);
-    HEAP32[y >> 2] = Math.round(top);
+    const place = canvas ? Module.lumavethScreenPlace(canvas) : {x: 0, y: 0};
+    HEAP32[x >> 2] = place.x;
+    HEAP32[y >> 2] = place.y;
 });
 
 // Fullscreen needs a gesture of the person: asked for at once (a key or click of the last seconds
@@ -324,7 +318,8 @@ SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     // As the desktop windows are made: RGB 888 without alpha, depth 24 with stencil 8, no
-    // multisampling; the device clears every frame itself.
+    // multisampling. The picture stays after each frame (measured: no cost to the frame rate), so
+    // that the front buffer can be read from the canvas without the device keeping each frame.
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
@@ -332,7 +327,7 @@ SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {
     attributes.stencil = EM_TRUE;
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_TRUE;
     attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(window->selector.c_str(), &attributes);
