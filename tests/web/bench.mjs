@@ -3,7 +3,9 @@
 // lets it draw a second, counts its frames for SECONDS, closes it, then the other; the order
 // alternates from round to round. Prints each pair, the medians and their ratio (goal: at least
 // 0.95), the time from opening the page to its first frame, and the sizes of the page's files.
-//   node bench.mjs SITE_FOLDER [ROUNDS [SECONDS]]     (6 rounds of 5 seconds unless told)
+//   node bench.mjs SITE_FOLDER [ROUNDS [SECONDS [WIDTHxHEIGHT]]]
+// (6 rounds of 5 seconds at the shipped settings' 800 x 600 unless told; another size is given to
+// the program as its data/init.txt, windowed, and to the yardstick in its address).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,7 +13,7 @@ import zlib from 'node:zlib';
 import {serve} from '../../web/server.mjs';
 import {launch} from './browser.mjs';
 
-const [siteArgument, roundsArgument, secondsArgument] = process.argv.slice(2);
+const [siteArgument, roundsArgument, secondsArgument, sizeArgument] = process.argv.slice(2);
 if (!siteArgument) {
   console.error('usage: node bench.mjs SITE_FOLDER [ROUNDS [SECONDS]]');
   process.exit(2);
@@ -19,6 +21,7 @@ if (!siteArgument) {
 const site = path.resolve(siteArgument);
 const rounds = Number(roundsArgument || 6);
 const seconds = Number(secondsArgument || 5);
+const [width, height] = (sizeArgument || '800x600').split('x').map(Number);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -38,13 +41,19 @@ const {browser, close} = await launch();
 const pages = {
   lumaveth: {path: '', frames: () => window.lumavethPage && window.lumavethPage.frames,
              first: () => window.lumavethPage && window.lumavethPage.firstFrame},
-  reference: {path: 'reference.html', frames: () => window.reference && window.reference.frames,
+  reference: {path: `reference.html?width=${width}&height=${height}`, frames: () => window.reference && window.reference.frames,
               first: () => window.reference && window.reference.firstFrame},
 };
 
 async function measure(which) {
   const page = await browser.newPage();
   try {
+    if (which === 'lumaveth' && sizeArgument) {
+      const settings = `width=${width}\nheight=${height}\ncolorbit=32\nfullscreen=n\n`;
+      await page.evaluateOnNewDocument((settings) => {
+        window.Module = {onRuntimeInitialized() { Module.FS.writeFile('/data/init.txt', settings); }};
+      }, settings);
+    }
     await page.goto(url + pages[which].path);
     const deadline = Date.now() + 30000;
     while (!(await page.evaluate(pages[which].frames))) {
@@ -65,6 +74,7 @@ async function measure(which) {
 
 try {
   const results = {lumaveth: [], reference: []};
+  console.log(`${width} x ${height}, ${rounds} rounds of ${seconds} s`);
   console.log('round  lumaveth fps  reference fps  ratio');
   for (let round = 0; round < rounds; ++round) {
     const order = round % 2 ? ['reference', 'lumaveth'] : ['lumaveth', 'reference'];

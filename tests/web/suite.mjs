@@ -290,6 +290,34 @@ const cases = {
     }
   },
 
+  async pageNarrowerThanTheWindow(site) {
+    const {page, done} = await open(site);
+    try {
+      await waitForFrames(page, 10);
+      // The page grows narrower than the canvas: the page's style narrows it, the program gets
+      // WM_SIZE, and its back buffer is stretched over the new client area with the sphere round.
+      await page.setViewport({width: 700, height: 900});
+      await waitFor(async () => (await state(page)).canvas.width === 668, 'the canvas to follow the page');
+      await waitForFrames(page, 10);
+      assert.deepEqual((await state(page)).canvas, {width: 668, height: 600});
+      const shot = await canvasPicture(page);
+      assert.deepEqual({width: shot.width, height: shot.height}, {width: 668, height: 600});
+      const lit = (p) => p.r + p.g + p.b > 30;
+      let left = shot.width, right = -1, top = shot.height, bottom = -1;
+      for (let y = 40; y < shot.height; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          if (picture.count(shot, x, y, 1, 1, lit)) {
+            left = Math.min(left, x); right = Math.max(right, x); top = Math.min(top, y); bottom = Math.max(bottom, y);
+          }
+        }
+      }
+      const aspect = (right - left + 1) / (bottom - top + 1);
+      assert.ok(Math.abs(aspect - 1) < 0.05, `the sphere stays round (${right - left + 1} x ${bottom - top + 1})`);
+    } finally {
+      await done();
+    }
+  },
+
   async focusLossReleasesKeys(site) {
     const {page, done} = await open(site);
     try {

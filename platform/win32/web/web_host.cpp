@@ -192,6 +192,8 @@ void ApplyRect(Window& window) {
     if (canvas == nullptr || IsMinimized(window)) return;
     const WindowSize size = ShownClientSize(window);
     web::SetCanvasSize(canvas, size.width, size.height);
+    // The page's style may show it smaller than asked (a page narrower than the window).
+    OnPageResize(0, nullptr, nullptr);
 }
 
 void ApplyStyle(Window& window) { ApplyRect(window); }

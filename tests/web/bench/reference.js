@@ -7,6 +7,11 @@
 (async function () {
   const state = window.reference = {frames: 0, firstFrame: null, error: null};
   const canvas = document.getElementById('reference');
+  // The size of the program's window it stands against (?width=...&height=...), 800 x 600 unless told.
+  const query = new URLSearchParams(location.search);
+  canvas.width = Number(query.get('width')) || 800;
+  canvas.height = Number(query.get('height')) || 600;
+  const width = canvas.width, height = canvas.height;
   const gl = canvas.getContext('webgl2', {alpha: false, depth: true, stencil: true, antialias: false,
                                           premultipliedAlpha: false, preserveDrawingBuffer: false});
   const compile = (type, source) => {
@@ -80,10 +85,13 @@
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
     const textProgram = link(`layout(location = 0) in vec2 position; layout(location = 1) in vec2 uv;
-      out vec2 texCoord; void main() {
-        gl_Position = vec4(position.x / 400.0 - 1.0, 1.0 - position.y / 300.0, 0.0, 1.0); texCoord = uv; }`,
+      uniform vec2 pixelToClip; out vec2 texCoord; void main() {
+        gl_Position = vec4(position.x * pixelToClip.x - 1.0, 1.0 - position.y * pixelToClip.y, 0.0, 1.0);
+        texCoord = uv; }`,
       `in vec2 texCoord; uniform sampler2D glyphs; out vec4 color;
        void main() { color = vec4(1.0, 1.0, 1.0, texture(glyphs, texCoord).a); }`);
+    gl.useProgram(textProgram);
+    gl.uniform2f(gl.getUniformLocation(textProgram, 'pixelToClip'), 2 / width, 2 / height);
     const text = gl.createVertexArray();
     gl.bindVertexArray(text);
     const textBuffer = gl.createBuffer();
@@ -95,7 +103,7 @@
     const quads = new Float32Array(16 * 6 * 4);
 
     gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
-    gl.viewport(0, 0, 800, 600);
+    gl.viewport(0, 0, width, height);
     let angle = 0, last = null, shown = '0', windowFrames = 0, windowStart = null;
     const frame = (now) => {
       if (last !== null) angle -= (now - last) / 1000 * 1.5707964;
@@ -107,7 +115,7 @@
         windowFrames = 0;
         windowStart = now;
       }
-      const f = 1 / Math.tan(0.39269909), a = 800 / 600, n = 0.1, z = 100;
+      const f = 1 / Math.tan(0.39269909), a = width / height, n = 0.1, z = 100;
       const c = Math.cos(angle), s = Math.sin(angle), k = (z + n) / (z - n), b = 2 * z * n / (z - n);
       gl.clearColor(0, 0, 0, 1);
       gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
