@@ -12,8 +12,10 @@ BYTE Widen(unsigned value, int bits) {
     return static_cast<BYTE>(wide | (wide >> bits));
 }
 
+// The 16 bits of a 2-byte texel (read only for those: a 1-byte texel has no second byte).
+unsigned Sixteen(const BYTE* in) { return static_cast<unsigned>(in[0] | (in[1] << 8)); }
+
 void ConvertTexel(D3DFORMAT format, const BYTE* in, BYTE* out) {
-    const unsigned short sixteen = static_cast<unsigned short>(in[0] | (in[1] << 8));
     switch (format) {
         case D3DFMT_A8R8G8B8:
         case D3DFMT_X8R8G8B8:
@@ -23,18 +25,22 @@ void ConvertTexel(D3DFORMAT format, const BYTE* in, BYTE* out) {
             out[3] = format == D3DFMT_A8R8G8B8 ? in[3] : 255;
             break;
         case D3DFMT_A1R5G5B5:
-        case D3DFMT_X1R5G5B5:
+        case D3DFMT_X1R5G5B5: {
+            const unsigned sixteen = Sixteen(in);
             out[0] = Widen((sixteen >> 10) & 31, 5);
             out[1] = Widen((sixteen >> 5) & 31, 5);
             out[2] = Widen(sixteen & 31, 5);
             out[3] = format == D3DFMT_X1R5G5B5 || (sixteen & 0x8000) != 0 ? 255 : 0;
             break;
-        case D3DFMT_A4R4G4B4:
+        }
+        case D3DFMT_A4R4G4B4: {
+            const unsigned sixteen = Sixteen(in);
             out[0] = Widen((sixteen >> 8) & 15, 4);
             out[1] = Widen((sixteen >> 4) & 15, 4);
             out[2] = Widen(sixteen & 15, 4);
             out[3] = Widen(sixteen >> 12, 4);
             break;
+        }
         case D3DFMT_A8:
             out[0] = out[1] = out[2] = 0;
             out[3] = in[0];
