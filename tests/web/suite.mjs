@@ -390,15 +390,20 @@ const cases = {
 };
 
 // Without a usable texture: the texture's box, then the scene's, then exit code 1.
+const englishBoxes = [{caption: 'Error', text: 'Couldn\'t find texture', buttons: ['OK']},
+                      {caption: 'ERROR', text: 'Couldn\'t initialize scene.', buttons: ['OK']}];
 const textureFailures = {
   noTexture: {remove: ['/data/Earth.JPG']},
+  noTextureInSlovak: {remove: ['/data/Earth.JPG'], replace: {'/data/init.txt': new TextEncoder().encode('fullscreen=n\nlanguage=1\n')},
+                      boxes: [{caption: 'Error', text: 'Textura Nenajdena', buttons: ['OK']},
+                              {caption: 'ERROR', text: 'Chyba pri vytvarani sceny.', buttons: ['OK']}]},
   emptyTexture: {replace: {'/data/Earth.JPG': new Uint8Array(0)}},
   truncatedTexture: {truncate: 20000},
   hostileTexture: {replace: {'/data/Earth.JPG': Uint8Array.from([0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9])}},
 };
 for (const [name, change] of Object.entries(textureFailures)) {
   cases[name] = async (site) => {
-    const options = {...change};
+    const options = {remove: change.remove, replace: change.replace};
     if (change.truncate) {
       const earth = fs.readFileSync(new URL('../../data/Earth.JPG', import.meta.url));
       options.replace = {'/data/Earth.JPG': earth.subarray(0, change.truncate)};
@@ -412,8 +417,7 @@ for (const [name, change] of Object.entries(textureFailures)) {
         await page.keyboard.press('Enter');
         await waitFor(async () => !(await box(page)) || (await box(page)).text !== shown.text, 'the box to go');
       }
-      assert.deepEqual(boxes, [{caption: 'Error', text: 'Couldn\'t find texture', buttons: ['OK']},
-                               {caption: 'ERROR', text: 'Couldn\'t initialize scene.', buttons: ['OK']}]);
+      assert.deepEqual(boxes, change.boxes || englishBoxes);
       await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
       assert.equal((await state(page)).exitCode, 1);
       assert.equal(await box(page), null, 'no box left');

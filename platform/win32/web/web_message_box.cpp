@@ -24,7 +24,7 @@ EM_ASYNC_JS(int, lumaveth_page_dialog, (const char* caption, const char* text, c
     body.className = 'lumaveth-box-text';
     // Line ends as CR LF or LF: the carriage returns go, the line feeds break the lines (the
     // style's white-space: pre-line). No escapes here: this source is carried in a string.
-    body.textContent = UTF8ToString(text).split(String.fromCharCode(13)).join('');
+    body.textContent = UTF8ToString(text).split(String.fromCharCode(13)).join("");
     const row = document.createElement('div');
     row.className = 'lumaveth-box-buttons';
     dialog.append(title, body, row);
