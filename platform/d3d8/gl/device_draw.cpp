@@ -162,6 +162,8 @@ void GlDevice::SendQueuedDraws() {
     queuedDraws = 0;
     if (draws == 1) {
         glDrawArrays(queuedMode, queuedFirst[0], queuedCount[0]);
+    } else if constexpr (glEs) {
+        for (int i = 0; i < draws; ++i) glDrawArrays(queuedMode, queuedFirst[i], queuedCount[i]);
     } else {
         glMultiDrawArrays(queuedMode, queuedFirst, queuedCount, draws);
     }

@@ -301,7 +301,7 @@ void GlDevice::ApplyViewport() {
         static_cast<int>(parameters.BackBufferHeight) - static_cast<int>(viewport.Y + viewport.Height);
     glViewport(static_cast<GLint>(viewport.X), glY, static_cast<GLsizei>(viewport.Width),
                static_cast<GLsizei>(viewport.Height));
-    glDepthRange(viewport.MinZ, viewport.MaxZ);
+    DepthRange(viewport.MinZ, viewport.MaxZ);
     // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
     // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
     // on pixel centres follow Direct3D's top-left rule.

@@ -368,6 +368,8 @@ void SDL_GL_GetDrawableSize(SDL_Window* window, int* w, int* h) {
     if (h != nullptr) *h = window != nullptr ? window->height : 0;
 }
 
+int SDL_GL_SetAttribute(SDL_GLattr, int) { return 0; }
+
 // Every swap waits for the page's next frame (lumaveth_yield): with or without synchronisation.
 int SDL_GL_SetSwapInterval(int) { return 0; }
 

@@ -68,6 +68,14 @@ int SDL_GL_MakeCurrent(SDL_Window* window, SDL_GLContext context);
 SDL_Window* SDL_GL_GetCurrentWindow();
 SDL_GLContext SDL_GL_GetCurrentContext();
 void SDL_GL_GetDrawableSize(SDL_Window* window, int* w, int* h);
+// The attributes a WebGL 2 context has anyway: OpenGL ES 3.0 (setting them changes nothing).
+enum SDL_GLattr {
+    SDL_GL_CONTEXT_MAJOR_VERSION = 17,
+    SDL_GL_CONTEXT_MINOR_VERSION = 18,
+    SDL_GL_CONTEXT_PROFILE_MASK = 21,
+};
+constexpr int SDL_GL_CONTEXT_PROFILE_ES = 0x0004;
+int SDL_GL_SetAttribute(SDL_GLattr attribute, int value);
 int SDL_GL_SetSwapInterval(int interval);
 void SDL_GL_SwapWindow(SDL_Window* window);
 

@@ -1,13 +1,11 @@
 // OpenGL for the OpenGL device in the browser: WebGL 2, which is OpenGL ES 3.0, under the header
 // name the device includes on the desktop (libepoxy's). The device speaks its ES dialect there
 // (gl_dialect.h); this header adds only what that dialect still names:
-// - the desktop enumerants its tables carry, with their desktop values, so that the tables
-//   compile; the ES dialect uploads and reads in formats ES has and never sends the others
-// - the desktop calls ES has under another name (glClearDepthf, glDepthRangef)
-// - glMultiDrawArrays, which core WebGL 2 lacks, as the draws one after another
-// - buffer mapping, which WebGL 2 lacks: mapping fails, and the device writes with glBufferSubData
-// - the two version queries of libepoxy the device makes, answered for WebGL 2, which has texture
-//   storage and no clip control
+// - the desktop enumerants and calls its desktop branches name (declared only: the ES dialect
+//   never sends them, and a call would not link)
+// - buffer mapping, which WebGL 2 lacks (ES 3.0 has it): mapping fails, and the device writes with
+//   glBufferSubData
+// - the two version queries of libepoxy the device makes, answered for ES 3.0 without extensions
 #ifndef LUMAVETH_PLATFORM_WIN32_WEB_GL_API_EPOXY_GL_H
 #define LUMAVETH_PLATFORM_WIN32_WEB_GL_API_EPOXY_GL_H
 
@@ -24,8 +22,7 @@
 #define GL_TEXTURE_BORDER_COLOR 0x1004
 #define GL_TEXTURE_LOD_BIAS 0x8501
 #define GL_MULTISAMPLE 0x809D
-// The default framebuffer's colour buffer is GL_BACK in ES.
-#define GL_BACK_LEFT GL_BACK
+#define GL_BACK_LEFT 0x0402
 #define GL_DEPTH_COMPONENT32 0x81A7
 #define GL_CONTEXT_LOST 0x0507
 #define GL_POINT 0x1B00
@@ -35,18 +32,12 @@
 #define GL_ZERO_TO_ONE 0x935F
 #define GL_MAP_UNSYNCHRONIZED_BIT 0x0020
 
-// ES has no polygon mode: the ES dialect draws edges instead and never calls this (declared only,
-// so that a call would not link).
+// Desktop calls of the desktop dialect's branches (gl_dialect.h), which ES lacks or has under
+// another name: declared only, so that a call from the ES dialect would not link.
 void glPolygonMode(GLenum face, GLenum mode);
-
-inline void glClearDepth(double depth) { glClearDepthf(static_cast<GLfloat>(depth)); }
-inline void glDepthRange(double nearZ, double farZ) {
-    glDepthRangef(static_cast<GLfloat>(nearZ), static_cast<GLfloat>(farZ));
-}
-
-inline void glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount) {
-    for (GLsizei i = 0; i < drawCount; ++i) glDrawArrays(mode, first[i], count[i]);
-}
+void glClearDepth(double depth);
+void glDepthRange(double nearZ, double farZ);
+void glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount);
 
 inline void* glMapBufferRange(GLenum, GLintptr, GLsizeiptr, GLbitfield) { return nullptr; }
 inline GLboolean glUnmapBuffer(GLenum) { return GL_FALSE; }
@@ -55,9 +46,6 @@ inline GLboolean glUnmapBuffer(GLenum) { return GL_FALSE; }
 inline void glClipControl(GLenum, GLenum) {}
 
 inline int epoxy_gl_version() { return 30; }
-inline bool epoxy_has_gl_extension(const char* name) {
-    // WebGL 2 answers the internal format query for GL_SAMPLES only, not GL_NUM_SAMPLE_COUNTS.
-    return std::strcmp(name, "GL_ARB_texture_storage") == 0;
-}
+inline bool epoxy_has_gl_extension(const char*) { return false; }
 
 #endif
