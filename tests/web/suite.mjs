@@ -64,6 +64,16 @@ async function open(site, {remove = [], replace = {}} = {}) {
   }
 }
 
+// Opens the page (as open does), runs body with it and closes everything, whatever body does.
+async function withPage(site, options, body) {
+  const opened = await open(site, options);
+  try {
+    await body(opened);
+  } finally {
+    await opened.done();
+  }
+}
+
 const state = (page) => page.evaluate(() => ({...window.lumavethPage, fullscreen: Boolean(document.fullscreenElement),
   canvas: (() => { const c = document.querySelector('canvas.lumaveth-window'); return c ? {width: c.width, height: c.height} : null; })()}));
 
@@ -105,8 +115,7 @@ function assertEarth(shot) {
 
 const cases = {
   async earthAndFrameRate(site) {
-    const {page, errors, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page, errors}) => {
       await waitForFrames(page, 30);
       const s = await state(page);
       assert.deepEqual(s.canvas, {width: 800, height: 600}, 'the settings\' client size');
@@ -120,14 +129,11 @@ const cases = {
       const later = await canvasPicture(page);
       assert.ok(picture.differs(shot, later, 0, 0, 120, 30) > 10, 'the frame-rate text changes');
       assert.deepEqual(errors, []);
-    } finally {
-      await done();
-    }
+    });
   },
 
   async questionAnsweredNo(site) {
-    const {page, done} = await open(site, {remove: ['/data/init.txt']});
-    try {
+    await withPage(site, {remove: ['/data/init.txt']}, async ({page}) => {
       const shown = await waitFor(() => box(page), 'the question');
       assert.deepEqual({caption: shown.caption, text: shown.text, buttons: shown.buttons}, question);
       assert.equal(shown.focused, 'Yes', 'Yes is the default button');
@@ -139,14 +145,11 @@ const cases = {
       assert.equal(s.fullscreen, false);
       assert.deepEqual(s.canvas, {width: 800, height: 600}, 'the defaults\' client size');
       assertEarth(await canvasPicture(page));
-    } finally {
-      await done();
-    }
+    });
   },
 
   async questionAnsweredYes(site) {
-    const {page, done} = await open(site, {remove: ['/data/init.txt']});
-    try {
+    await withPage(site, {remove: ['/data/init.txt']}, async ({page}) => {
       await waitFor(() => box(page), 'the question');
       await page.click('dialog.lumaveth-box button[data-id="6"]');
       await waitForFrames(page, 10);
@@ -155,14 +158,11 @@ const cases = {
       const screen = await page.evaluate(() => ({width: screen.width, height: screen.height}));
       assert.deepEqual(s.canvas, screen, 'the canvas covers the screen');
       assertEarth(await canvasPicture(page));
-    } finally {
-      await done();
-    }
+    });
   },
 
   async helpInBothLanguages(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       const panel = async () => {
         await page.keyboard.down('h');
@@ -185,14 +185,11 @@ const cases = {
       assert.ok(white(slovak) > white(without) + 500, 'the Slovak panel shows');
       const changed = picture.differs(english, slovak, 100, 55, 500, 140, (a, b) => Math.abs(a.r - b.r) > 120);
       assert.ok(changed > 300, `the panel's text is another (${changed} pixels differ)`);
-    } finally {
-      await done();
-    }
+    });
   },
 
   async wireframeWhileP(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       const solid = await canvasPicture(page);
       await page.keyboard.down('p');
@@ -205,14 +202,11 @@ const cases = {
       assert.ok(dark(wire) < 39000, 'and its edges');
       await sleep(250);
       assert.ok(dark(await canvasPicture(page)) < 100, 'solid again once P is let go');
-    } finally {
-      await done();
-    }
+    });
   },
 
   async screenshotsAsDownloads(site) {
-    const {page, downloads, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page, downloads}) => {
       await waitForFrames(page, 10);
       const files = () => fs.readdirSync(downloads).filter((name) => /^screen\d{3}\.bmp$/.test(name)).sort();
       await hold(page, 'F12', 80);
@@ -244,14 +238,11 @@ const cases = {
       assert.ok(outside.r + outside.g + outside.b < 10, `black beyond the canvas: ${JSON.stringify(outside)}`);
       const written = (await state(page)).files.map((f) => f.name);
       assert.deepEqual(written, all, 'the page handed over each file once');
-    } finally {
-      await done();
-    }
+    });
   },
 
   async f4AndBack(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       await hold(page, 'F4');
       await waitFor(async () => (await state(page)).fullscreen, 'fullscreen after F4');
@@ -265,14 +256,11 @@ const cases = {
       assert.deepEqual((await state(page)).canvas, {width: 800, height: 600});
       assertEarth(await canvasPicture(page));
       assert.equal(await page.evaluate(() => document.querySelectorAll('canvas').length), 1, 'one canvas: the display was built again');
-    } finally {
-      await done();
-    }
+    });
   },
 
   async browserLeavesFullscreen(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       await hold(page, 'F4');
       await waitFor(async () => (await state(page)).fullscreen, 'fullscreen after F4');
@@ -285,14 +273,11 @@ const cases = {
       await hold(page, 'Escape');
       await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
       assert.equal((await state(page)).exitCode, 0);
-    } finally {
-      await done();
-    }
+    });
   },
 
   async pageNarrowerThanTheWindow(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       // The page grows narrower than the canvas: the page's style narrows it, the program gets
       // WM_SIZE, and its back buffer is stretched over the new client area with the sphere round.
@@ -313,14 +298,11 @@ const cases = {
       }
       const aspect = (right - left + 1) / (bottom - top + 1);
       assert.ok(Math.abs(aspect - 1) < 0.05, `the sphere stays round (${right - left + 1} x ${bottom - top + 1})`);
-    } finally {
-      await done();
-    }
+    });
   },
 
   async focusLossReleasesKeys(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       await page.keyboard.down('p');
       await sleep(250);
@@ -335,15 +317,12 @@ const cases = {
       await page.click('canvas.lumaveth-window');
       await waitForFrames(page, 5);
       assert.ok(await dark() < 100, 'solid with the focus back');
-    } finally {
-      await done();
-    }
+    });
   },
 
   async fullscreenFromTheSettings(site) {
     const settings = new TextEncoder().encode('width=640\nheight=480\nfullscreen=y\n');
-    const {page, done} = await open(site, {replace: {'/data/init.txt': settings}});
-    try {
+    await withPage(site, {replace: {'/data/init.txt': settings}}, async ({page}) => {
       // No key or click came yet: the browser refuses fullscreen, and the page asks for a gesture.
       // (Nothing is asked of the page meanwhile: puppeteer's evaluations count as gestures.)
       await sleep(2500);
@@ -355,14 +334,11 @@ const cases = {
       assert.equal(await page.evaluate(() => document.body.classList.contains('lumaveth-wants-gesture')), false);
       await waitForFrames(page, 5);
       assertEarth(await canvasPicture(page));
-    } finally {
-      await done();
-    }
+    });
   },
 
   async escapeEndsWithZero(site) {
-    const {page, done} = await open(site);
-    try {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);
       await hold(page, 'Escape');
       await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
@@ -383,9 +359,7 @@ const cases = {
       assert.ok(after - before < 0.05, `the page is idle (${((after - before) * 1000).toFixed(1)} ms of tasks in 1 s)`);
       await page.click('#lumaveth-restart');
       await waitFor(async () => (await state(page).catch(() => ({}))).frames > 5, 'the program started again');
-    } finally {
-      await done();
-    }
+    });
   },
 };
 
@@ -408,8 +382,7 @@ for (const [name, change] of Object.entries(textureFailures)) {
       const earth = fs.readFileSync(new URL('../../data/Earth.JPG', import.meta.url));
       options.replace = {'/data/Earth.JPG': earth.subarray(0, change.truncate)};
     }
-    const {page, done} = await open(site, options);
-    try {
+    await withPage(site, options, async ({page}) => {
       const boxes = [];
       for (let i = 0; i < 2; ++i) {
         const shown = await waitFor(() => box(page), `box ${i + 1}`);
@@ -421,9 +394,7 @@ for (const [name, change] of Object.entries(textureFailures)) {
       await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
       assert.equal((await state(page)).exitCode, 1);
       assert.equal(await box(page), null, 'no box left');
-    } finally {
-      await done();
-    }
+    });
   };
 }
 
