@@ -301,6 +301,25 @@ const cases = {
     });
   },
 
+  async browserKeysKeptFromThePage(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      // A listener of the page after the program's sees whether the browser may still act on a key.
+      await page.evaluate(() => {
+        window.keysSeen = [];
+        window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+      });
+      await hold(page, 'F12', 50);
+      await page.keyboard.down('Control');
+      await hold(page, 'l', 50);
+      await page.keyboard.up('Control');
+      await hold(page, 'Tab', 50);
+      const seen = await page.evaluate(() => window.keysSeen);
+      assert.deepEqual(seen, [['F12', true], ['Control', true], ['l', true], ['Tab', false]]);
+      await waitFor(() => page.evaluate(() => document.activeElement.tagName !== 'CANVAS'), 'Tab to leave the canvas');
+    });
+  },
+
   async focusLossReleasesKeys(site) {
     await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);

@@ -6,7 +6,8 @@ set(webSuite ${CMAKE_SOURCE_DIR}/tests/web/suite.mjs)
 add_test(NAME web_install COMMAND ${CMAKE_SOURCE_DIR}/tests/web/install.sh)
 set_tests_properties(web_install PROPERTIES FIXTURES_SETUP web_packages LABELS web)
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages wireframeWhileP
-        screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow focusLossReleasesKeys
+        screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow browserKeysKeptFromThePage
+        focusLossReleasesKeys
         fullscreenFromTheSettings
         escapeEndsWithZero noTexture noTextureInSlovak emptyTexture
         truncatedTexture hostileTexture)

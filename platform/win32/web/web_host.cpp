@@ -80,8 +80,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     if (virtualKey == 0) return EM_FALSE;
     Queue(PageEvent{EventType::Key, nullptr, virtualKey, type == EMSCRIPTEN_EVENT_KEYDOWN ? 1 : 0,
                     event->altKey != 0});
-    // The program has the key: the browser's own meaning of it (F12, F4, Ctrl+L...) is kept from the page.
-    return EM_TRUE;
+    // The program has the key: the browser's own meaning of it (F12, F4, Ctrl+L...) is kept from
+    // the page. Tab keeps its own too, so that the keyboard can always leave the canvas.
+    return virtualKey != VK_TAB;
 }
 
 EM_BOOL OnCanvasFocus(int type, const EmscriptenFocusEvent*, void* canvas) {
