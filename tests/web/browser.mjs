@@ -42,11 +42,18 @@ export async function launch({width = 1280, height = 1024, screenWidth = width, 
       // Already gone.
     }
     if (process_ && process_.pid) {
-      try {
-        process.kill(-process_.pid, 'SIGKILL');
-      } catch (error) {
-        // The group is gone.
-      }
+      // The browser's helper processes share its process group: all of it goes, and the test
+      // ends only once none of it is left.
+      const alive = () => {
+        try {
+          process.kill(-process_.pid, 0);
+          return true;
+        } catch (error) {
+          return false;
+        }
+      };
+      if (alive()) process.kill(-process_.pid, 'SIGKILL');
+      for (let i = 0; i < 100 && alive(); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
     }
     fs.rmSync(profile, {recursive: true, force: true});
   };
