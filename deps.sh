@@ -37,6 +37,9 @@ test_packages=(
   zip unzip
   # the Windows setup program (lumaveth-<version>-setup.exe) is made with NSIS's makensis
   nsis
+  # the web build (tests/web/): Debian's emscripten compiles the program to WebAssembly offline,
+  # Debian's chromium runs it headless; puppeteer-core drives it (npm, tests/web/install.sh)
+  emscripten chromium
 )
 
 # The benchmarks' tools besides: bench/instructions.sh counts a frame's instructions under

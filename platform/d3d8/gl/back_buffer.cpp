@@ -1,5 +1,7 @@
 #include "platform/d3d8/gl/back_buffer.h"
 
+#include "platform/d3d8/gl/gl_dialect.h"
+
 #include "platform/d3d8/gl/gl_check.h"
 
 namespace d3d8gl {
@@ -109,7 +111,7 @@ bool BackBuffer::MakeStorage() {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
+    ClearDepth(1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;

@@ -1,6 +1,8 @@
 // The conversion tables of Direct3D 8 values into OpenGL values.
 #include "platform/d3d8/gl/conversions.h"
 
+#include "platform/d3d8/gl/gl_dialect.h"
+
 namespace d3d8gl {
 
 namespace {
@@ -52,6 +54,20 @@ const ColorFormat textureFormats[] = {
     {D3DFMT_L8, GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1, false, {GL_RED, GL_RED, GL_RED, GL_ONE}},
 };
 
+// ES uploads no BGRA order, none of the 16-bit orders with alpha first and no swizzles: those
+// texels go as R, G, B, A bytes, converted once as they are uploaded (texel_upload.h). R5G6B5 has
+// the same bit order in both.
+const ColorFormat esTextureFormats[] = {
+    {D3DFMT_A8R8G8B8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4, true, {}},
+    {D3DFMT_X8R8G8B8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4, false, {}},
+    {D3DFMT_R5G6B5, GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2, false, {}},
+    {D3DFMT_A1R5G5B5, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 2, true, {}},
+    {D3DFMT_X1R5G5B5, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 2, false, {}},
+    {D3DFMT_A4R4G4B4, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 2, true, {}},
+    {D3DFMT_A8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 1, true, {}},
+    {D3DFMT_L8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 1, false, {}},
+};
+
 // Back buffers are renderbuffers; their pixel transfer fields serve glReadPixels.
 const ColorFormat backBufferFormats[] = {
     {D3DFMT_X8R8G8B8, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, false, {}},
@@ -79,7 +95,9 @@ const T* Find(const T (&table)[N], D3DFORMAT format) {
 
 }  // namespace
 
-const ColorFormat* TextureFormat(D3DFORMAT format) { return Find(textureFormats, format); }
+const ColorFormat* TextureFormat(D3DFORMAT format) {
+    return glEs ? Find(esTextureFormats, format) : Find(textureFormats, format);
+}
 const ColorFormat* BackBufferFormat(D3DFORMAT format) { return Find(backBufferFormats, format); }
 const DepthFormat* DepthStencilFormat(D3DFORMAT format) { return Find(depthFormats, format); }
 
@@ -168,7 +186,7 @@ GLint AddressMode(DWORD value) {
         case D3DTADDRESS_CLAMP:
             return GL_CLAMP_TO_EDGE;
         case D3DTADDRESS_BORDER:
-            return GL_CLAMP_TO_BORDER;
+            return glEs ? GL_CLAMP_TO_EDGE : GL_CLAMP_TO_BORDER;
         default:
             return GL_REPEAT;
     }

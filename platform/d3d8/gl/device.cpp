@@ -76,10 +76,11 @@ HRESULT GlDevice::Initialize() {
     const int height = static_cast<int>(parameters.BackBufferHeight);
     if (fullscreen) fullscreenState = EnterFullscreen(window, width, height);
 
-    SetSdlGlAttributes();
+    SetDialectGlAttributes();
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
-        std::fprintf(stderr, "d3d8 (OpenGL): no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        std::fprintf(stderr, "d3d8 (OpenGL): no %s context: %s\n", glEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                     SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
     currentDevice = nullptr;
@@ -95,12 +96,12 @@ HRESULT GlDevice::Initialize() {
     // Drawing straight into the window needs the window's own pixel format to be the back buffer's.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint red = 0, green = 0, blue = 0, depthBits = 0, stencilBits = 0, sampleBuffers = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,
-                                          &red);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
-                                          &green);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE,
-                                          &blue);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, windowColorBuffer,
+                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, windowColorBuffer,
+                                          GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, windowColorBuffer,
+                                          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                           &depthBits);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
@@ -170,6 +171,7 @@ GlDevice::~GlDevice() {
         if (sourceArray.array != 0) glDeleteVertexArrays(1, &sourceArray.array);
         if (streamingArray.array != 0) glDeleteVertexArrays(1, &streamingArray.array);
         if (streamingBuffer != 0) glDeleteBuffers(1, &streamingBuffer);
+        if (edgeIndexBuffer != 0) glDeleteBuffers(1, &edgeIndexBuffer);
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }

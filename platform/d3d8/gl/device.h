@@ -29,9 +29,12 @@
 #include "platform/d3d8/gl/back_buffer.h"
 #include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/fullscreen.h"
+#include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/d3d8/gl/gl_limits.h"
 #include "platform/d3d8/gl/texture_sampling.h"
 #include "platform/d3d8/gl/shading_state.h"
+
+#include <vector>
 
 struct SDL_Window;
 
@@ -236,6 +239,17 @@ private:
     void QueueDraw(GLenum mode, GLint first, GLsizei count);
     void SendQueuedDraws();
 
+    // device_edges.cpp: the fill modes where OpenGL has no glPolygonMode (ES): a wireframe as the
+    // triangles' edges, hidden where the solid triangles would hide them; points as the vertices.
+    void DrawVertices(GLenum mode, GLint first, GLsizei count) {
+        if (glEs && renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+            DrawUnfilled(mode, first, count);
+        } else {
+            glDrawArrays(mode, first, count);
+        }
+    }
+    void DrawUnfilled(GLenum mode, GLint first, GLsizei count);
+
     // device_present.cpp
     void ChooseDrawTarget();
     void BindDrawTarget();
@@ -299,6 +313,10 @@ private:
     D3DCOLOR appliedClearColor = 0;
     float appliedClearDepth = 1.0f;
     GLuint streamingBuffer = 0;
+    // The edges of an unfilled draw where OpenGL has no polygon mode, as line indices (made only
+    // while a wireframe is drawn; the vector keeps its memory from frame to frame).
+    GLuint edgeIndexBuffer = 0;
+    std::vector<GLuint> edgeIndices;
     GLsizeiptr streamingCapacity = 0;
     GLsizeiptr streamingOffset = 0;
 

@@ -71,7 +71,8 @@ void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr
     if (layout.diffuseOffset != 0) {
         // D3DCOLOR is B, G, R, A in memory.
         glEnableVertexAttribArray(diffuseAttribute);
-        glVertexAttribPointer(diffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+        // ES reads them as R, G, B, A and its shaders swap them back.
+        glVertexAttribPointer(diffuseAttribute, glEs ? 4 : GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
                               static_cast<GLsizei>(stride), at(layout.diffuseOffset));
     } else {
         // Without a colour of its own a vertex is opaque white.
@@ -135,12 +136,19 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
         QueueDraw(mode, firstVertex, count);
         return D3D_OK;
     }
-    glDrawArrays(mode, firstVertex, count);
+    DrawVertices(mode, firstVertex, count);
     D3D8GL_CHECK();
     return D3D_OK;
 }
 
 void GlDevice::QueueDraw(GLenum mode, GLint first, GLsizei count) {
+    // Drawn unfilled without a polygon mode, a draw goes at once: the fill mode it is drawn with
+    // may change before the queue is sent (the queue holds solid draws only).
+    if (glEs && renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+        MakeCurrent();
+        DrawUnfilled(mode, first, count);
+        return;
+    }
     // MakeCurrent sends what is queued: a full queue, or one of another primitive type, goes first.
     if (queuedDraws == maxQueuedDraws || (queuedDraws != 0 && mode != queuedMode)) MakeCurrent();
     queuedMode = mode;
@@ -154,6 +162,8 @@ void GlDevice::SendQueuedDraws() {
     queuedDraws = 0;
     if (draws == 1) {
         glDrawArrays(queuedMode, queuedFirst[0], queuedCount[0]);
+    } else if constexpr (glEs) {
+        for (int i = 0; i < draws; ++i) glDrawArrays(queuedMode, queuedFirst[i], queuedCount[i]);
     } else {
         glMultiDrawArrays(queuedMode, queuedFirst, queuedCount, draws);
     }

@@ -37,17 +37,23 @@ namespace {
 // in place, alpha opaque: no picture-sized copy besides the surface's own.
 void ReadPictureInto(int width, int height, BYTE* bits, int pitch) {
     glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    // ES reads R, G, B, A bytes only: swapped into B, G, R, A below, with the rows.
+    glReadPixels(0, 0, width, height, glEs ? GL_RGBA : GL_BGRA,
+                 glEs ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV, bits);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    const auto swap = [](DWORD pixel) {
+        if constexpr (!glEs) return pixel;
+        return (pixel & 0xFF00FF00u) | ((pixel & 0xFFu) << 16) | ((pixel >> 16) & 0xFFu);
+    };
     for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
         auto* upper =
             reinterpret_cast<DWORD*>(bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(pitch));
         auto* lower = reinterpret_cast<DWORD*>(bits + static_cast<std::size_t>(bottom) *
                                                           static_cast<std::size_t>(pitch));
         for (int x = 0; x < width; ++x) {
-            const DWORD texel = upper[x] | 0xFF000000u;
-            upper[x] = lower[x] | 0xFF000000u;
-            lower[x] = texel;
+            const DWORD texel = swap(upper[x]) | 0xFF000000u;
+            upper[x] = (top == bottom ? texel : swap(lower[x]) | 0xFF000000u);
+            if (top != bottom) lower[x] = texel;
         }
     }
 }

@@ -43,7 +43,7 @@ void GlDevice::SetClearColor(D3DCOLOR color) {
 
 void GlDevice::SetClearDepth(float z) {
     if (z == appliedClearDepth) return;
-    glClearDepth(z);
+    ClearDepth(z);
     appliedClearDepth = z;
 }
 

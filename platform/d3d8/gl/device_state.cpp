@@ -99,7 +99,8 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
             glDepthFunc(CompareFunction(value));
             break;
         case D3DRS_FILLMODE:
-            glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(value));
+            // Without polygon modes (ES) each draw looks at the fill mode itself.
+            if constexpr (!glEs) glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(value));
             break;
         case D3DRS_CULLMODE:
             // Front faces are clockwise: CCW culls the back faces, CW the front ones.
@@ -144,10 +145,13 @@ void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
             glColorMask((value & 4) != 0, (value & 2) != 0, (value & 1) != 0, (value & 8) != 0);
             break;
         case D3DRS_MULTISAMPLEANTIALIAS:
-            if (value) {
-                glEnable(GL_MULTISAMPLE);
-            } else {
-                glDisable(GL_MULTISAMPLE);
+            // ES has no switch: a multisampled target always resolves its samples.
+            if constexpr (!glEs) {
+                if (value) {
+                    glEnable(GL_MULTISAMPLE);
+                } else {
+                    glDisable(GL_MULTISAMPLE);
+                }
             }
             break;
         default:
@@ -297,7 +301,7 @@ void GlDevice::ApplyViewport() {
         static_cast<int>(parameters.BackBufferHeight) - static_cast<int>(viewport.Y + viewport.Height);
     glViewport(static_cast<GLint>(viewport.X), glY, static_cast<GLsizei>(viewport.Width),
                static_cast<GLsizei>(viewport.Height));
-    glDepthRange(viewport.MinZ, viewport.MaxZ);
+    DepthRange(viewport.MinZ, viewport.MaxZ);
     // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
     // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
     // on pixel centres follow Direct3D's top-left rule.

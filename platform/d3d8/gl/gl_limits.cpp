@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/win32/bridge/sdl_bridge.h"
 
 namespace d3d8gl {
@@ -16,8 +17,22 @@ GlLimits QueryCurrentGlLimits() {
     limits.maxViewportHeight = viewport[1];
     glGetIntegerv(GL_MAX_SAMPLES, &limits.maxSamples);
     limits.clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
-    limits.textureStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+    // ES 3.0 has texture storage in its core.
+    limits.textureStorage =
+        glEs || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    if constexpr (glEs) {
+        // ES 3.0 has the query in its core; WebGL 2 answers it for GL_SAMPLES only, so the counts
+        // are read until the first zero.
+        GLint counts[16] = {};
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, 16, counts);
+        int count = 0;
+        while (count < 16 && counts[count] > 0) {
+            limits.sampleCounts[count] = counts[count];
+            ++count;
+        }
+        limits.sampleCountCount = count;
+        limits.exactSampleCounts = true;
+    } else if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
         GLint count = 0;
         glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &count);
         if (count > 16) count = 16;
@@ -52,7 +67,7 @@ const GlLimits& ProbedGlLimits() {
     // A device may be current on this thread; it gets its context back afterwards.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-    SetSdlGlAttributes();
+    SetDialectGlAttributes();
     SDL_Window* window = SDL_CreateWindow("d3d8 probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window != nullptr) {
         SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -1,19 +1,21 @@
-// The GLSL 330 programs that do Direct3D 8's fixed-function work for this program: transform (or
-// pre-transformed screen positions), diffuse colour, texture stage 0 and the alpha test. Each
-// combination of those choices in use is a program of its own, with the choices as constants.
+// The GLSL 330 (or GLSL ES 300) programs that do Direct3D 8's fixed-function work for this program: transform
+// (or pre-transformed screen positions), diffuse colour, texture stage 0 and the alpha test. Each combination
+// of those choices in use is a program of its own, with the choices as constants.
 #include <cstdio>
 #include <cstring>
 
 #include <d3d8types.h>
 
 #include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/d3d8/gl/shading_state.h"
 
 namespace d3d8gl {
 
 namespace {
 
-// The sources follow the #version line and the #define lines of a program's choices.
+// The sources follow the dialect's preamble (gl_dialect.h) and the #define lines of a program's
+// choices.
 const char* const vertexSource = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 diffuse;
@@ -42,7 +44,7 @@ void main() {
     }
     gl_Position = clip;
 #if VERTEX_DIFFUSE
-    vertexColor = (unlitBlack && !pretransformed) ? vec4(0.0) : diffuse;
+    vertexColor = (unlitBlack && !pretransformed) ? vec4(0.0) : (SWAP_DIFFUSE != 0 ? diffuse.bgra : diffuse);
 #endif
     vertexTexCoord = texCoord;
 }
@@ -138,15 +140,16 @@ ShaderProgram::Key ShaderProgram::KeyOf(const ShadingState& state) {
 }
 
 bool ShaderProgram::Compile(const Key& key, Variant& variant) {
-    char defines[512];
+    char defines[640];
     std::snprintf(
         defines, sizeof defines,
-        "#version 330 core\n#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
+        "%s#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
         "#define TEXTURE_BOUND %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n#define COLOR_ARG2 %d\n"
         "#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n#define ALPHA_TEST %d\n"
         "#define VERTEX_DIFFUSE %d\n",
-        key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
-        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
+        ShaderPreamble(), key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp,
+        key.colorArg1, key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest,
+        key.vertexDiffuse);
     GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, vertexSource, "vertex");
     GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, fragmentSource, "fragment");
     GLuint program = 0;

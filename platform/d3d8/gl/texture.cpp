@@ -6,6 +6,8 @@
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/gl_dialect.h"
+#include "platform/d3d8/gl/texel_upload.h"
 
 namespace d3d8gl {
 
@@ -109,7 +111,8 @@ HRESULT GlTexture::CreateGlTexture() {
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount - 1));
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+        // ES's texels are converted to RGBA as they are uploaded (UploadTexels): no swizzle.
+        if constexpr (!glEs) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
     }
     return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
@@ -197,11 +200,24 @@ HRESULT GlTexture::UnlockRect(UINT level) {
 void GlTexture::Upload(UINT level, const RECT& area, const BYTE* rows, UINT rowLength) const {
     device->MakeCurrent();
     TextureBinding binding(texture);
+    const UINT width = static_cast<UINT>(area.right - area.left);
+    const UINT height = static_cast<UINT>(area.bottom - area.top);
+    std::unique_ptr<BYTE[]> converted;
+    if (ConvertsOnUpload(format)) {
+        converted.reset(new (std::nothrow) BYTE[static_cast<std::size_t>(width) * height * 4]);
+        if (converted == nullptr) return;
+        ConvertToRgba(format, rows,
+                      static_cast<std::size_t>(rowLength) * static_cast<std::size_t>(format.bytesPerPixel),
+                      width, height, converted.get());
+        rows = converted.get();
+        rowLength = width;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowLength));
     // Row 0 goes to t = 0: the top of the picture in Direct3D's texture coordinates.
-    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), area.left, area.top, area.right - area.left,
-                    area.bottom - area.top, format.pixelFormat, format.pixelType, rows);
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), area.left, area.top,
+                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), format.pixelFormat,
+                    format.pixelType, rows);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     D3D8GL_CHECK();
 }

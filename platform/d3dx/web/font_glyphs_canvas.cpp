@@ -1,0 +1,191 @@
+// The font's glyph back end in the browser: the page's canvas text (an OffscreenCanvas 2D
+// context) in the face the description names, followed by the faces of the same metrics
+// ("Arial": Liberation Sans, Arimo), sized as GDI sizes the description from the face's ascent
+// and descent as the canvas measures them, and drawn glyph by glyph as 8-bit coverage (the alpha
+// of white text on a transparent canvas).
+#include <d3d8.h>
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "platform/d3dx/font_charset.h"
+#include "platform/d3dx/font_rasterizer.h"
+
+// clang-format off
+// The face's ascent and descent per pixel of em (measured at 100 px); false without canvas text.
+EM_JS(int, lumaveth_font_measure, (const char* font, double* ascent, double* descent), {
+    if (typeof OffscreenCanvas !== 'function') return 0;
+    if (!Module.lumavethGlyphCanvas) {
+        Module.lumavethGlyphCanvas = new OffscreenCanvas(16, 16);
+        Module.lumavethGlyphContext = Module.lumavethGlyphCanvas.getContext('2d', {willReadFrequently: true});
+    }
+    const context = Module.lumavethGlyphContext;
+    if (!context) return 0;
+    context.font = UTF8ToString(font);
+    const metrics = context.measureText('Hg');
+    if (!(metrics.fontBoundingBoxAscent > 0) || !(metrics.fontBoundingBoxDescent >= 0)) return 0;
+    HEAPF64[ascent >> 3] = metrics.fontBoundingBoxAscent / 100;
+    HEAPF64[descent >> 3] = metrics.fontBoundingBoxDescent / 100;
+    return 1;
+});
+
+// Draws one character in the CSS font (its size in it) and finds its coverage's box: writes advance, left, top,
+// width, height into box (5 ints) and the coverage (width x height bytes) into out when it holds
+// `capacity` bytes; returns the bytes needed, or -1 when the character cannot be drawn.
+EM_JS(int, lumaveth_font_glyph, (const char* font, double em, int codePoint, int* box,
+                                 unsigned char* out, int capacity), {
+    const context = Module.lumavethGlyphContext;
+    if (!context) return -1;
+    const canvas = Module.lumavethGlyphCanvas;
+    const text = String.fromCodePoint(codePoint);
+    context.font = UTF8ToString(font);
+    const metrics = context.measureText(text);
+    const advance = Math.round(metrics.width);
+    const pad = Math.ceil(em / 4) + 2;
+    const width = Math.ceil(metrics.actualBoundingBoxLeft + metrics.actualBoundingBoxRight) + 2 * pad;
+    const height = Math.ceil(metrics.actualBoundingBoxAscent + metrics.actualBoundingBoxDescent) + 2 * pad;
+    if (!(width > 0 && height > 0) || width > 4096 || height > 4096) return -1;
+    if (canvas.width < width || canvas.height < height) {
+        canvas.width = Math.max(canvas.width, width);
+        canvas.height = Math.max(canvas.height, height);
+    }
+    // The pen on whole pixels, as GDI places it: the glyph's coverage falls as on the desktop.
+    const penX = pad + Math.ceil(metrics.actualBoundingBoxLeft);
+    const baseline = pad + Math.ceil(metrics.actualBoundingBoxAscent);
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#fff';
+    context.textBaseline = 'alphabetic';
+    context.fillText(text, penX, baseline);
+    const pixels = context.getImageData(0, 0, width, height).data;
+    let left = width, right = -1, top = height, bottom = -1;
+    for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+            if (pixels[(y * width + x) * 4 + 3] !== 0) {
+                if (x < left) left = x;
+                if (x > right) right = x;
+                if (y < top) top = y;
+                if (y > bottom) bottom = y;
+            }
+        }
+    }
+    const boxWidth = right >= left ? right - left + 1 : 0;
+    const boxHeight = bottom >= top ? bottom - top + 1 : 0;
+    HEAP32[box >> 2] = advance;
+    HEAP32[(box >> 2) + 1] = boxWidth ? left - penX : 0;
+    HEAP32[(box >> 2) + 2] = boxHeight ? baseline - top : 0;
+    HEAP32[(box >> 2) + 3] = boxWidth;
+    HEAP32[(box >> 2) + 4] = boxHeight;
+    const needed = boxWidth * boxHeight;
+    if (needed > capacity) return needed;
+    for (let y = 0; y < boxHeight; ++y) {
+        for (let x = 0; x < boxWidth; ++x) {
+            HEAPU8[out + y * boxWidth + x] = pixels[((top + y) * width + left + x) * 4 + 3];
+        }
+    }
+    return needed;
+});
+// clang-format on
+
+namespace d3dx {
+
+namespace {
+
+constexpr int defaultCellHeight = 16;  // GDI's height for a description of height 0
+
+// The CSS font of a description at em pixels: slant, weight, size, the named face and the faces
+// of the same metrics that stand in for it where it is missing.
+std::string CssFontOf(const LOGFONTA& logFont, double em) {
+    std::string name;
+    for (const char* c = logFont.lfFaceName; *c != 0 && c < logFont.lfFaceName + LF_FACESIZE; ++c) {
+        if (*c != '"' && *c != '\\') name += *c;
+    }
+    const int weight =
+        logFont.lfWeight <= 0 ? 400 : (logFont.lfWeight > 1000 ? 1000 : static_cast<int>(logFont.lfWeight));
+    std::string font = logFont.lfItalic ? "italic " : "";
+    char size[32];
+    std::snprintf(size, sizeof size, "%d %.3fpx ", weight, em);
+    font += size;
+    if (!name.empty()) font += "\"" + name + "\", ";
+    font += "\"Liberation Sans\", Arimo, Arial, sans-serif";
+    return font;
+}
+
+class CanvasRasterizer final : public GlyphRasterizer {
+public:
+    CanvasRasterizer(const LOGFONTA& logFont, double ascent, double descent)
+        : logFont(logFont),
+          family(logFont.lfFaceName[0] != 0 ? logFont.lfFaceName : "sans-serif"),
+          ascentPerEm(ascent),
+          descentPerEm(descent) {
+        const bool bold = logFont.lfWeight >= 600;  // FW_SEMIBOLD
+        style = bold && logFont.lfItalic ? "Bold Italic"
+                                         : (bold ? "Bold" : (logFont.lfItalic ? "Italic" : "Regular"));
+    }
+
+    // A positive height is the cell height, internal leading included; a negative one the em height.
+    bool Size(LONG height, FaceMetrics* metrics) override {
+        if (height == 0) height = defaultCellHeight;
+        const double cellPerEm = ascentPerEm + descentPerEm;
+        if (cellPerEm <= 0) return false;
+        if (height > 0) {
+            metrics->cellHeight = height;
+            em = height / cellPerEm;
+        } else {
+            em = -static_cast<double>(height);
+            metrics->cellHeight = static_cast<int>(std::lround(cellPerEm * em));
+        }
+        metrics->ascent = static_cast<int>(std::lround(ascentPerEm * em));
+        css = CssFontOf(logFont, em);
+        metrics->family = family;
+        metrics->style = style;
+        return em > 0 && em < 10000;
+    }
+
+    // The glyph of a code is its Unicode code point; 0 (nothing drawn) where the code page has none.
+    unsigned GlyphOf(unsigned char code) override { return AnsiToUnicode(code); }
+
+    bool Rasterize(unsigned glyph, RasterizedGlyph* out) override {
+        if (glyph == 0) return true;
+        int box[5] = {};
+        int needed = lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box, nullptr, 0);
+        if (needed < 0) return false;
+        out->coverage.resize(static_cast<std::size_t>(needed));
+        if (needed > 0 && lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box,
+                                              out->coverage.data(), needed) != needed) {
+            return false;
+        }
+        out->metrics.advance = box[0];
+        out->metrics.left = box[1];
+        out->metrics.top = box[2];
+        out->metrics.width = box[3];
+        out->metrics.height = box[4];
+        return true;
+    }
+
+private:
+    LOGFONTA logFont;
+    std::string css;
+    std::string family;
+    std::string style;
+    double ascentPerEm;
+    double descentPerEm;
+    double em = 0;
+};
+
+}  // namespace
+
+HRESULT OpenGlyphRasterizer(const LOGFONTA& logFont, HFONT /*font*/,
+                            std::unique_ptr<GlyphRasterizer>* rasterizer) {
+    double ascent = 0;
+    double descent = 0;
+    if (!lumaveth_font_measure(CssFontOf(logFont, 100).c_str(), &ascent, &descent)) return E_FAIL;
+    auto* made = new (std::nothrow) CanvasRasterizer(logFont, ascent, descent);
+    if (made == nullptr) return E_OUTOFMEMORY;
+    rasterizer->reset(made);
+    return S_OK;
+}
+
+}  // namespace d3dx

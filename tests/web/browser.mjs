@@ -1,0 +1,61 @@
+// Debian's Chromium, headless, driven over the DevTools protocol by puppeteer-core: a fresh
+// profile folder each time, removed with the browser, and the browser's process group ended when
+// it is closed, so that nothing of it outlives a test.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const chromiumPath = process.env.LUMAVETH_CHROMIUM || '/usr/bin/chromium';
+
+export async function launch({width = 1280, height = 1024, screenWidth = width, screenHeight = height} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-chromium-'));
+  const args = [
+    '--headless=new', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
+    // The screen headless Chromium reports (800 x 600 unless told) is the program's display.
+    `--screen-info={${screenWidth}x${screenHeight}}`,
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-default-apps',
+    '--disable-sync', '--no-first-run', '--no-default-browser-check', '--disable-extensions',
+    '--metrics-recording-only', '--disable-breakpad', '--mute-audio',
+    // A page in the background keeps its timers and frames: the tests' page is never in front.
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows',
+  ];
+  // Chromium's sandbox refuses to start as root; as anyone else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let browser;
+  try {
+    // Over a pipe rather than a port: the browser ends by itself when this process ends, however it ends.
+    browser = await puppeteer.launch({executablePath: chromiumPath, headless: true, args, pipe: true,
+                                          userDataDir: profile, dumpio: Boolean(process.env.LUMAVETH_DUMPIO),
+                                          defaultViewport: null});
+  } catch (error) {
+    fs.rmSync(profile, {recursive: true, force: true});
+    throw error;
+  }
+  const process_ = browser.process();
+  const close = async () => {
+    try {
+      await browser.close();
+    } catch (error) {
+      // Already gone.
+    }
+    if (process_ && process_.pid) {
+      // The browser's helper processes share its process group: all of it goes, and the test
+      // ends only once none of it is left.
+      const alive = () => {
+        try {
+          process.kill(-process_.pid, 0);
+          return true;
+        } catch (error) {
+          return false;
+        }
+      };
+      if (alive()) process.kill(-process_.pid, 'SIGKILL');
+      for (let i = 0; i < 100 && alive(); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return {browser, close};
+}

@@ -1,0 +1,440 @@
+// The web build's suite: the page served on 127.0.0.1, opened in headless Chromium and driven with
+// real key events over the DevTools protocol. Each case starts a browser of its own.
+//   node suite.mjs SITE_FOLDER [CASE...]     (no case: all of them, one after another)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {serve} from '../../web/server.mjs';
+import {launch} from './browser.mjs';
+import {readBmp} from './bmp.mjs';
+import * as picture from './picture.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitFor(condition, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// A person's key press: down, held for a few of the program's frames, up.
+async function hold(page, key, ms = 150) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+// Opens the page in a fresh browser; `remove` lists files of the packed data/ to take away (or
+// `replace` maps them to other bytes) before the program starts.
+async function open(site, {remove = [], replace = {}} = {}) {
+  const {server, url} = await serve(site);
+  const {browser, close} = await launch();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-downloads-'));
+  const errors = [];
+  try {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    if (process.env.LUMAVETH_CONSOLE) page.on('console', (message) => console.log('page:', message.text()));
+    const changes = {remove, replace: Object.fromEntries(Object.entries(replace).map(([k, v]) => [k, [...v]]))};
+    await page.evaluateOnNewDocument((changes) => {
+      window.Module = {onRuntimeInitialized() {
+        for (const file of changes.remove) Module.FS.unlink(file);
+        for (const [file, bytes] of Object.entries(changes.replace)) Module.FS.writeFile(file, new Uint8Array(bytes));
+      }};
+    }, changes);
+    await page.goto(url);
+    const done = async () => {
+      await close();
+      await new Promise((resolve) => server.close(resolve));
+      fs.rmSync(downloads, {recursive: true, force: true});
+    };
+    return {page, downloads, errors, done};
+  } catch (error) {
+    await close();
+    server.close();
+    fs.rmSync(downloads, {recursive: true, force: true});
+    throw error;
+  }
+}
+
+// Opens the page (as open does), runs body with it and closes everything, whatever body does.
+async function withPage(site, options, body) {
+  const opened = await open(site, options);
+  try {
+    await body(opened);
+  } finally {
+    await opened.done();
+  }
+}
+
+const state = (page) => page.evaluate(() => ({...window.lumavethPage, fullscreen: Boolean(document.fullscreenElement),
+  canvas: (() => { const c = document.querySelector('canvas.lumaveth-window'); return c ? {width: c.width, height: c.height} : null; })()}));
+
+async function box(page) {
+  return page.evaluate(() => {
+    const dialog = document.querySelector('dialog.lumaveth-box[open]');
+    if (!dialog) return null;
+    return {caption: dialog.querySelector('.lumaveth-box-caption').textContent,
+            text: dialog.querySelector('.lumaveth-box-text').textContent,
+            buttons: [...dialog.querySelectorAll('button')].map((b) => b.textContent),
+            focused: document.activeElement ? document.activeElement.textContent : null,
+            modal: dialog.matches(':modal')};
+  });
+}
+
+async function waitForFrames(page, count = 10) {
+  const start = (await state(page)).frames;
+  await waitFor(async () => (await state(page)).frames >= start + count, `${count} frames`);
+}
+
+async function canvasPicture(page) {
+  const canvas = await page.$('canvas.lumaveth-window');
+  return picture.decodePng(await canvas.screenshot());
+}
+
+const question = {caption: 'Start FullScreen?', text: 'Would You Like To Run In Fullscreen Mode?', buttons: ['Yes', 'No']};
+
+function assertEarth(shot) {
+  // The sphere's middle shows the map (blue oceans, land), its corners the black clear colour.
+  const middle = picture.average(shot, shot.width * 0.4, shot.height * 0.4, shot.width * 0.2, shot.height * 0.2);
+  assert.ok(middle.r + middle.g + middle.b > 40, `the sphere's middle is lit: ${JSON.stringify(middle)}`);
+  // The map's oceans somewhere across the sphere's middle band, whichever side faces the viewer.
+  const blue = picture.count(shot, shot.width * 0.25, shot.height * 0.3, shot.width * 0.5, shot.height * 0.4,
+                             (p) => p.b > 35 && p.b > p.r + 20);
+  assert.ok(blue > 2000, `the map's oceans show (${blue} blue pixels)`);
+  const corner = picture.average(shot, shot.width - 40, shot.height - 40, 30, 30);
+  assert.ok(corner.r + corner.g + corner.b < 10, `the corner is black: ${JSON.stringify(corner)}`);
+}
+
+const cases = {
+  async earthAndFrameRate(site) {
+    await withPage(site, {}, async ({page, errors}) => {
+      await waitForFrames(page, 30);
+      const s = await state(page);
+      assert.deepEqual(s.canvas, {width: 800, height: 600}, 'the settings\' client size');
+      assert.equal(s.fullscreen, false);
+      const shot = await canvasPicture(page);
+      assertEarth(shot);
+      // The frame rate in the top-left corner: white text on black, and a number that changes.
+      const text = picture.count(shot, 0, 0, 120, 30, (p) => p.r > 200 && p.g > 200 && p.b > 200);
+      assert.ok(text > 30, `frame-rate text drawn (${text} white pixels)`);
+      await sleep(700);
+      const later = await canvasPicture(page);
+      assert.ok(picture.differs(shot, later, 0, 0, 120, 30) > 10, 'the frame-rate text changes');
+      assert.deepEqual(errors, []);
+    });
+  },
+
+  async questionAnsweredNo(site) {
+    await withPage(site, {remove: ['/data/init.txt']}, async ({page}) => {
+      const shown = await waitFor(() => box(page), 'the question');
+      assert.deepEqual({caption: shown.caption, text: shown.text, buttons: shown.buttons}, question);
+      assert.equal(shown.focused, 'Yes', 'Yes is the default button');
+      assert.equal(shown.modal, true);
+      assert.equal((await state(page)).frames, 0, 'nothing drawn while the question is up');
+      await page.keyboard.press('Escape');
+      await waitForFrames(page, 10);
+      const s = await state(page);
+      assert.equal(s.fullscreen, false);
+      assert.deepEqual(s.canvas, {width: 800, height: 600}, 'the defaults\' client size');
+      assertEarth(await canvasPicture(page));
+    });
+  },
+
+  async questionAnsweredYes(site) {
+    await withPage(site, {remove: ['/data/init.txt']}, async ({page}) => {
+      await waitFor(() => box(page), 'the question');
+      await page.click('dialog.lumaveth-box button[data-id="6"]');
+      await waitForFrames(page, 10);
+      await waitFor(async () => (await state(page)).fullscreen, 'the browser\'s fullscreen');
+      const s = await state(page);
+      const screen = await page.evaluate(() => ({width: screen.width, height: screen.height}));
+      assert.deepEqual(s.canvas, screen, 'the canvas covers the screen');
+      assertEarth(await canvasPicture(page));
+    });
+  },
+
+  async helpInBothLanguages(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      const panel = async () => {
+        await page.keyboard.down('h');
+        await sleep(250);
+        const shot = await canvasPicture(page);
+        await page.keyboard.up('h');
+        return shot;
+      };
+      const white = (shot) => picture.count(shot, 100, 55, 500, 140, (p) => p.r > 230 && p.g > 230 && p.b > 230);
+      const without = await canvasPicture(page);
+      const english = await panel();
+      assert.ok(white(english) > white(without) + 500, `the panel shows while H is held (${white(english)})`);
+      await sleep(200);
+      assert.ok(white(await canvasPicture(page)) < white(english) / 2, 'the panel goes with H');
+      await page.keyboard.down('Control');
+      await hold(page, 'l');
+      await page.keyboard.up('Control');
+      await sleep(200);
+      const slovak = await panel();
+      assert.ok(white(slovak) > white(without) + 500, 'the Slovak panel shows');
+      const changed = picture.differs(english, slovak, 100, 55, 500, 140, (a, b) => Math.abs(a.r - b.r) > 120);
+      assert.ok(changed > 300, `the panel's text is another (${changed} pixels differ)`);
+    });
+  },
+
+  async wireframeWhileP(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      const solid = await canvasPicture(page);
+      await page.keyboard.down('p');
+      await sleep(250);
+      const wire = await canvasPicture(page);
+      await page.keyboard.up('p');
+      const dark = (shot) => picture.count(shot, 300, 200, 200, 200, (p) => p.r + p.g + p.b < 20);
+      assert.ok(dark(solid) < 100, 'the solid sphere covers its middle');
+      assert.ok(dark(wire) > 10000, `the wireframe shows the black between its edges (${dark(wire)})`);
+      assert.ok(dark(wire) < 39000, 'and its edges');
+      await sleep(250);
+      assert.ok(dark(await canvasPicture(page)) < 100, 'solid again once P is let go');
+    });
+  },
+
+  async screenshotsAsDownloads(site) {
+    await withPage(site, {}, async ({page, downloads}) => {
+      await waitForFrames(page, 10);
+      const files = () => fs.readdirSync(downloads).filter((name) => /^screen\d{3}\.bmp$/.test(name)).sort();
+      await hold(page, 'F12', 80);
+      await waitFor(() => files().length > 0, 'the first screenshot');
+      await sleep(500);
+      const first = files();
+      assert.equal(first[0], 'screen000.bmp');
+      await hold(page, 'F12', 80);
+      await waitFor(() => files().length > first.length, 'the next screenshot');
+      await sleep(500);
+      const all = files();
+      all.forEach((name, i) => assert.equal(name, `screen${String(i).padStart(3, '0')}.bmp`, 'numbered in turn'));
+      const screen = await page.evaluate(() => ({width: screen.width, height: screen.height}));
+      for (const name of all) {
+        const bmp = readBmp(fs.readFileSync(path.join(downloads, name)));
+        assert.equal(bmp.bitsPerPixel, 24, `${name} is 24-bit`);
+        assert.deepEqual({width: bmp.width, height: bmp.height}, screen, `${name} is the screen's size`);
+      }
+      // The canvas's frame at its place in the picture, black around it.
+      const bmp = readBmp(fs.readFileSync(path.join(downloads, all[all.length - 1])));
+      const place = await page.evaluate(() => Module.lumavethScreenPlace(document.querySelector('canvas.lumaveth-window')));
+      assert.deepEqual({width: place.width, height: place.height}, {width: 800, height: 600});
+      const middle = picture.average(bmp, place.x + 320, place.y + 240, 160, 120);
+      assert.ok(middle.r + middle.g + middle.b > 40, `the sphere in the screenshot: ${JSON.stringify(middle)}`);
+      // The canvas's frame-rate text at the canvas's top-left corner, black just outside it.
+      assert.ok(picture.count(bmp, place.x, place.y, 120, 30, (p) => p.r > 200 && p.g > 200 && p.b > 200) > 30,
+                'the frame-rate text at the canvas\'s corner');
+      const outside = picture.average(bmp, place.x - 12, place.y - 12, 10, 610);
+      assert.ok(outside.r + outside.g + outside.b < 10, `black beyond the canvas: ${JSON.stringify(outside)}`);
+      const written = (await state(page)).files.map((f) => f.name);
+      assert.deepEqual(written, all, 'the page handed over each file once');
+    });
+  },
+
+  async f4AndBack(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      await hold(page, 'F4');
+      await waitFor(async () => (await state(page)).fullscreen, 'fullscreen after F4');
+      await waitForFrames(page, 10);
+      const screen = await page.evaluate(() => ({width: screen.width, height: screen.height}));
+      assert.deepEqual((await state(page)).canvas, screen);
+      assertEarth(await canvasPicture(page));
+      await hold(page, 'F4');
+      await waitFor(async () => !(await state(page)).fullscreen, 'windowed after F4');
+      await waitForFrames(page, 10);
+      assert.deepEqual((await state(page)).canvas, {width: 800, height: 600});
+      assertEarth(await canvasPicture(page));
+      assert.equal(await page.evaluate(() => document.querySelectorAll('canvas').length), 1, 'one canvas: the display was built again');
+    });
+  },
+
+  async browserLeavesFullscreen(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      await hold(page, 'F4');
+      await waitFor(async () => (await state(page)).fullscreen, 'fullscreen after F4');
+      await page.evaluate(() => document.exitFullscreen());
+      await waitFor(async () => !(await state(page)).fullscreen, 'the browser left fullscreen');
+      await waitForFrames(page, 10);
+      assert.equal((await state(page)).exitCode, null, 'still running');
+      await hold(page, 'F4');
+      await waitForFrames(page, 10);
+      await hold(page, 'Escape');
+      await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
+      assert.equal((await state(page)).exitCode, 0);
+    });
+  },
+
+  async pageNarrowerThanTheWindow(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      // The page grows narrower than the canvas: the page's style narrows it, the program gets
+      // WM_SIZE, and its back buffer is stretched over the new client area with the sphere round.
+      await page.setViewport({width: 700, height: 900});
+      await waitFor(async () => (await state(page)).canvas.width === 668, 'the canvas to follow the page');
+      await waitForFrames(page, 10);
+      assert.deepEqual((await state(page)).canvas, {width: 668, height: 600});
+      const shot = await canvasPicture(page);
+      assert.deepEqual({width: shot.width, height: shot.height}, {width: 668, height: 600});
+      const lit = (p) => p.r + p.g + p.b > 30;
+      let left = shot.width, right = -1, top = shot.height, bottom = -1;
+      for (let y = 40; y < shot.height; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          if (picture.count(shot, x, y, 1, 1, lit)) {
+            left = Math.min(left, x); right = Math.max(right, x); top = Math.min(top, y); bottom = Math.max(bottom, y);
+          }
+        }
+      }
+      const aspect = (right - left + 1) / (bottom - top + 1);
+      assert.ok(Math.abs(aspect - 1) < 0.05, `the sphere stays round (${right - left + 1} x ${bottom - top + 1})`);
+    });
+  },
+
+  async browserKeysKeptFromThePage(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      // A listener of the page after the program's sees whether the browser may still act on a key.
+      await page.evaluate(() => {
+        window.keysSeen = [];
+        window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+      });
+      await hold(page, 'F12', 50);
+      await page.keyboard.down('Control');
+      await hold(page, 'l', 50);
+      await page.keyboard.up('Control');
+      await hold(page, 'Tab', 50);
+      const seen = await page.evaluate(() => window.keysSeen);
+      assert.deepEqual(seen, [['F12', true], ['Control', true], ['l', true], ['Tab', false]]);
+      await waitFor(() => page.evaluate(() => document.activeElement.tagName !== 'CANVAS'), 'Tab to leave the canvas');
+    });
+  },
+
+  async focusLossReleasesKeys(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      await page.keyboard.down('p');
+      await sleep(250);
+      const dark = async () => picture.count(await canvasPicture(page), 300, 200, 200, 200, (p) => p.r + p.g + p.b < 20);
+      assert.ok(await dark() > 10000, 'the wireframe while P is held');
+      // The canvas loses the keyboard focus while P is still held: the key is released with it.
+      await page.evaluate(() => document.activeElement.blur());
+      await waitForFrames(page, 5);
+      assert.ok(await dark() < 100, 'P was released with the focus: the sphere is solid');
+      // P let go elsewhere on the page, then the canvas back: still solid, and still drawing.
+      await page.keyboard.up('p');
+      await page.click('canvas.lumaveth-window');
+      await waitForFrames(page, 5);
+      assert.ok(await dark() < 100, 'solid with the focus back');
+    });
+  },
+
+  async fullscreenFromTheSettings(site) {
+    const settings = new TextEncoder().encode('width=640\nheight=480\nfullscreen=y\n');
+    await withPage(site, {replace: {'/data/init.txt': settings}}, async ({page}) => {
+      // No key or click came yet: the browser refuses fullscreen, and the page asks for a gesture.
+      // (Nothing is asked of the page meanwhile: puppeteer's evaluations count as gestures.)
+      await sleep(2500);
+      await waitFor(() => page.evaluate(() => document.body.classList.contains('lumaveth-wants-gesture')),
+                    'the page asking for a click');
+      assert.equal((await state(page)).fullscreen, false);
+      await page.mouse.click(5, 5);
+      await waitFor(async () => (await state(page)).fullscreen, 'fullscreen after the click');
+      assert.equal(await page.evaluate(() => document.body.classList.contains('lumaveth-wants-gesture')), false);
+      await waitForFrames(page, 5);
+      assertEarth(await canvasPicture(page));
+    });
+  },
+
+  async escapeEndsWithZero(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      await hold(page, 'Escape');
+      await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
+      const s = await state(page);
+      assert.equal(s.exitCode, 0);
+      assert.equal(await page.evaluate(() => document.querySelectorAll('canvas').length), 0, 'the window is gone');
+      const status = await page.$eval('#lumaveth-status', (e) => e.textContent);
+      assert.match(status, /ended with exit code 0/);
+      assert.equal(await page.$eval('#lumaveth-restart', (e) => e.hidden), false, 'a way to start again');
+      // No frame and no work of the program afterwards.
+      const session = await page.createCDPSession();
+      await session.send('Performance.enable');
+      const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const before = await busy();
+      await sleep(1000);
+      const after = await busy();
+      assert.equal((await state(page)).frames, s.frames, 'no frame after the end');
+      assert.ok(after - before < 0.05, `the page is idle (${((after - before) * 1000).toFixed(1)} ms of tasks in 1 s)`);
+      await page.click('#lumaveth-restart');
+      await waitFor(async () => (await state(page).catch(() => ({}))).frames > 5, 'the program started again');
+    });
+  },
+};
+
+// Without a usable texture: the texture's box, then the scene's, then exit code 1.
+const englishBoxes = [{caption: 'Error', text: 'Couldn\'t find texture', buttons: ['OK']},
+                      {caption: 'ERROR', text: 'Couldn\'t initialize scene.', buttons: ['OK']}];
+const textureFailures = {
+  noTexture: {remove: ['/data/Earth.JPG']},
+  noTextureInSlovak: {remove: ['/data/Earth.JPG'], replace: {'/data/init.txt': new TextEncoder().encode('fullscreen=n\nlanguage=1\n')},
+                      boxes: [{caption: 'Error', text: 'Textura Nenajdena', buttons: ['OK']},
+                              {caption: 'ERROR', text: 'Chyba pri vytvarani sceny.', buttons: ['OK']}]},
+  emptyTexture: {replace: {'/data/Earth.JPG': new Uint8Array(0)}},
+  truncatedTexture: {truncate: 20000},
+  hostileTexture: {replace: {'/data/Earth.JPG': Uint8Array.from([0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9])}},
+};
+for (const [name, change] of Object.entries(textureFailures)) {
+  cases[name] = async (site) => {
+    const options = {remove: change.remove, replace: change.replace};
+    if (change.truncate) {
+      const earth = fs.readFileSync(new URL('../../data/Earth.JPG', import.meta.url));
+      options.replace = {'/data/Earth.JPG': earth.subarray(0, change.truncate)};
+    }
+    await withPage(site, options, async ({page}) => {
+      const boxes = [];
+      for (let i = 0; i < 2; ++i) {
+        const shown = await waitFor(() => box(page), `box ${i + 1}`);
+        boxes.push({caption: shown.caption, text: shown.text, buttons: shown.buttons});
+        await page.keyboard.press('Enter');
+        await waitFor(async () => !(await box(page)) || (await box(page)).text !== shown.text, 'the box to go');
+      }
+      assert.deepEqual(boxes, change.boxes || englishBoxes);
+      await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
+      assert.equal((await state(page)).exitCode, 1);
+      assert.equal(await box(page), null, 'no box left');
+    });
+  };
+}
+
+const [site, ...only] = process.argv.slice(2);
+if (!site) {
+  console.error('usage: node suite.mjs SITE_FOLDER [CASE...]');
+  process.exit(2);
+}
+let failed = 0;
+for (const name of only.length ? only : Object.keys(cases)) {
+  if (!cases[name]) {
+    console.error(`no case ${name}`);
+    process.exit(2);
+  }
+  const started = Date.now();
+  try {
+    await cases[name](path.resolve(site));
+    console.log(`ok ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAILED ${name}: ${error.stack || error}`);
+  }
+}
+process.exit(failed ? 1 : 0);
