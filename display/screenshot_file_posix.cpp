@@ -55,6 +55,17 @@ int LinkAnonymous(int descriptor, const char* name) {
 }
 
 // Moves the named file to name unless name has an entry; 0, or the errno.
+#if defined(__EMSCRIPTEN__)
+// A page's file system lives in this program's memory alone and the program runs on one thread,
+// so nothing can take the name between the look and the rename; it has neither renameat2 nor
+// hard links.
+int MoveWithoutReplacing(const char* from, const char* to) {
+    struct stat entry;
+    if (lstat(to, &entry) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return rename(from, to) == 0 ? 0 : errno;
+}
+#else
 int MoveWithoutReplacing(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
@@ -63,6 +74,7 @@ int MoveWithoutReplacing(const char* from, const char* to) {
     unlink(from);
     return 0;
 }
+#endif
 
 }  // namespace
 

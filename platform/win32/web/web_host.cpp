@@ -230,12 +230,9 @@ void Idle() { web::YieldWhileIdle(); }
 
 void ShowHostCursor(bool shown) { lumaveth_show_cursor(shown ? 1 : 0); }
 
-bool Always() { return true; }
-
 bool HostScreenSize(int* width, int* height) { return web::ScreenSize(width, height); }
 
-const Host webHost = {
-    .name = "web",
+constexpr Host webHost = {
     .CreateWindow = CreateHostWindow,
     .DestroyWindow = DestroyHostWindow,
     .ApplyStyle = ApplyStyle,
@@ -254,15 +251,11 @@ const Host webHost = {
     .PerformanceFrequency = MonotonicFrequency,
     .PerformanceCounter = MonotonicCounter,
     .Milliseconds = MonotonicMilliseconds,
-    .MayRegisterClass = Always,
-    .MayUnregisterClass = Always,
-    .MayCreateWindow = Always,
-    .MayDestroyWindow = Always,
     .ScreenSize = HostScreenSize,
 };
 
 }  // namespace
 
-const Host& DefaultHost() { return webHost; }
+const Host& CurrentHost() { return webHost; }
 
 }  // namespace win32
