@@ -144,7 +144,10 @@ HRESULT GlDevice::Initialize() {
     SetDefaultStates();
     // Drawing straight into the window, the offscreen back buffer goes until the window stops
     // fitting; it was only made to prove that OpenGL can hold it, and untouched it costs no memory.
-    drawDirect = ShowsWindowFramebufferDirectly();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+    drawDirect = ShowsWindowFramebufferDirectly(windowWidth, windowHeight);
     if (drawDirect) backBuffer.ReleaseStorage();
     // Both targets start black, as a new back buffer shows on most adapters.
     SetClearColor(0xFF000000);

@@ -237,9 +237,9 @@ private:
     void SendQueuedDraws();
 
     // device_present.cpp
-    void ChooseDrawTarget();
+    void ChooseDrawTarget(int windowWidth, int windowHeight);
     void BindDrawTarget();
-    bool ShowsWindowFramebufferDirectly() const;
+    bool ShowsWindowFramebufferDirectly(int windowWidth, int windowHeight) const;
     RECT PictureRectInWindow(int windowWidth, int windowHeight) const;
     bool KeepsLastFrame() const;
 

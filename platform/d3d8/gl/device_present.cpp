@@ -7,17 +7,13 @@
 
 namespace d3d8gl {
 
-bool GlDevice::ShowsWindowFramebufferDirectly() const {
-    if (!windowFramebufferFits) return false;
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    return width == static_cast<int>(parameters.BackBufferWidth) &&
-           height == static_cast<int>(parameters.BackBufferHeight);
+bool GlDevice::ShowsWindowFramebufferDirectly(int windowWidth, int windowHeight) const {
+    return windowFramebufferFits && windowWidth == static_cast<int>(parameters.BackBufferWidth) &&
+           windowHeight == static_cast<int>(parameters.BackBufferHeight);
 }
 
-void GlDevice::ChooseDrawTarget() {
-    drawDirect = ShowsWindowFramebufferDirectly();
+void GlDevice::ChooseDrawTarget(int windowWidth, int windowHeight) {
+    drawDirect = ShowsWindowFramebufferDirectly(windowWidth, windowHeight);
     if (drawDirect || backBuffer.HasStorage()) return;
     // The window stopped fitting: the offscreen back buffer is needed again.
     if (!backBuffer.MakeStorage()) {
@@ -111,6 +107,11 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
         mask |= GL_DEPTH_BUFFER_BIT;
         SetClearDepth(z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z));
         if (depthMasked) glDepthMask(GL_TRUE);
+        // A format without stencil leaves stencil bits that OpenGL may still have given the window
+        // (a request for none is a minimum) to nobody: clearing them with the depth spares the
+        // driver a depth-only clear of a packed depth-stencil buffer, a slow masked write under
+        // llvmpipe. Their value is never read.
+        if (!depthFormat->hasStencil) mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_STENCIL) {
         mask |= GL_STENCIL_BUFFER_BIT;
@@ -164,13 +165,15 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // Drawing straight into the window with no frame to keep leaves the framebuffer bound as it was.
     bool rebound = !drawDirect || KeepsLastFrame();
     const bool wasDirect = drawDirect;
+    // The window's size changes only while the program handles its messages, never within a
+    // Present: one look serves the stretch and the choice of the next frame's target.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
     if (drawDirect) {
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(0);
     } else {
         const GLuint picture = backBuffer.Resolve();
-        int windowWidth = 0;
-        int windowHeight = 0;
-        SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
         const RECT target = PictureRectInWindow(windowWidth, windowHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -190,7 +193,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     D3D8GL_CHECK();
     SDL_GL_SwapWindow(window);
     // The window may have changed size since the last frame: draw the next one where it fits.
-    ChooseDrawTarget();
+    ChooseDrawTarget(windowWidth, windowHeight);
     rebound = rebound || drawDirect != wasDirect;
     if (rebound) BindDrawTarget();
     return D3D_OK;
