@@ -103,15 +103,7 @@ bool BackBuffer::MakeStorage() {
     lastFrameRenderbuffer = keptRenderbuffer;
     lastFrameKept = kept;
     if (!made) return false;
-    // The caller puts back the write masks of its render states.
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;
 }
 

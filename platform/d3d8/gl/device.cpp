@@ -114,10 +114,9 @@ HRESULT GlDevice::Initialize() {
                                                         (!depthFormat->hasStencil || stencilBits >= 8)));
 
     if (!program.Create()) return D3DERR_NOTAVAILABLE;
-    glGenVertexArrays(1, &sourceArray.array);
-    glGenVertexArrays(1, &streamingArray.array);
-    glBindVertexArray(sourceArray.array);
-    boundArray = sourceArray.array;
+    glGenVertexArrays(1, &gl.sourceArray.array);
+    glGenVertexArrays(1, &gl.streamingArray.array);
+    gl.BindVertexArray(gl.sourceArray.array);
     glGenBuffers(1, &streamingBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
     glBufferData(GL_ARRAY_BUFFER, firstStreamingCapacity, nullptr, GL_STREAM_DRAW);
@@ -150,16 +149,14 @@ HRESULT GlDevice::Initialize() {
     drawDirect = ShowsWindowFramebufferDirectly(windowWidth, windowHeight);
     if (drawDirect) backBuffer.ReleaseStorage();
     // Both targets start black, as a new back buffer shows on most adapters.
-    SetClearColor(0xFF000000);
-    SetClearDepth(1.0f);
-    glClearStencil(0);
     if (backBuffer.HasStorage()) {
         glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.DrawFramebuffer());
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearWholeTarget();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ClearWholeTarget();
     BindDrawTarget();
+    MakeCurrent();
     if (!CheckGlErrors(__FILE__, __LINE__)) return D3DERR_NOTAVAILABLE;
     return D3D_OK;
 }
@@ -170,8 +167,8 @@ GlDevice::~GlDevice() {
         ReleaseBindings();
         backBuffer.Destroy();
         program.Destroy();
-        if (sourceArray.array != 0) glDeleteVertexArrays(1, &sourceArray.array);
-        if (streamingArray.array != 0) glDeleteVertexArrays(1, &streamingArray.array);
+        if (gl.sourceArray.array != 0) glDeleteVertexArrays(1, &gl.sourceArray.array);
+        if (gl.streamingArray.array != 0) glDeleteVertexArrays(1, &gl.streamingArray.array);
         if (streamingBuffer != 0) glDeleteBuffers(1, &streamingBuffer);
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
@@ -203,6 +200,7 @@ void GlDevice::MakeCurrent() {
         currentDevice = this;
     }
     if (queuedDraws != 0) SendQueuedDraws();
+    if ((dirty & dirtyContextState) != 0) SendContextState();
 }
 
 HRESULT GlDevice::GetDirect3D(IDirect3D8** result) {

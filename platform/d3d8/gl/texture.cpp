@@ -120,6 +120,7 @@ GlTexture::GlTexture(GlDevice* owner, DWORD usage, const ColorFormat& format, D3
 GlTexture::~GlTexture() {
     if (texture != 0) {
         device->MakeCurrent();
+        device->ForgetTexture(texture);
         glDeleteTextures(1, &texture);
     }
 }
