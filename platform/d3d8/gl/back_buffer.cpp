@@ -33,8 +33,7 @@ HRESULT BackBuffer::Create(int newWidth, int newHeight, const ColorFormat& color
     colorInternalFormat = color.internalFormat;
     colorFormat = &color;
     depthFormat = depth;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     glGenFramebuffers(1, &drawFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     colorRenderbuffer = MakeRenderbuffer(color.internalFormat, samples, width, height);
@@ -63,8 +62,7 @@ HRESULT BackBuffer::Create(int newWidth, int newHeight, const ColorFormat& color
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!made) {
         Destroy();
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        DiscardGlErrors();
         return D3DERR_NOTAVAILABLE;
     }
     return D3D_OK;

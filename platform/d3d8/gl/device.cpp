@@ -106,8 +106,7 @@ HRESULT GlDevice::Initialize() {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
                                           &stencilBits);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     windowFramebufferFits = parameters.BackBufferFormat == D3DFMT_X8R8G8B8 && samples == 0 && red == 8 &&
                             green == 8 && blue == 8 && sampleBuffers == 0 &&
                             (depthFormat == nullptr || (depthBits >= depthFormat->depthBits &&

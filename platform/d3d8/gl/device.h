@@ -8,8 +8,9 @@
 // [X] Clear (viewport and rectangles), BeginScene/EndScene, Present
 // [X] world/view/projection, viewport, culling, depth, fill mode, blending, alpha test, lighting
 //     off (on: unlit black, as with no lights and no material)
-// [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE(2X/4X), ADD over TEXTURE, DIFFUSE, CURRENT,
-//     TFACTOR; MIN/MAG/MIP filters, addressing; states of stages 1..7 are kept, not drawn
+// [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE, MODULATE2X, ADD over TEXTURE, DIFFUSE and
+//     CURRENT; MIN/MAG/MIP filters, addressing; TEXTUREFACTOR and the states of stages 1..7 are kept,
+//     not drawn
 // [X] FVF positions XYZ or XYZRHW with DIFFUSE and TEX1 (NORMAL, SPECULAR, more sets skipped)
 // [X] GetFrontBuffer: the desktop as shown (fullscreen: the presented frame); the last frame on
 //     black where the desktop cannot be read

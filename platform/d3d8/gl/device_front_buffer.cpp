@@ -77,7 +77,7 @@ void GlDevice::ComposeFrontBuffer(const RECT& picture, int displayWidth, int dis
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
     // The write mask opened here is put back by the next MakeCurrent.
     if (gl.ColorMask(colorWriteAll)) dirty |= dirtyColorWrite;
-    gl.ClearColor(0xFF000000);
+    gl.ClearColor(opaqueBlack);
     glClear(GL_COLOR_BUFFER_BIT);
     if (backBuffer.HasLastFrame()) {
         const int width = backBuffer.Width();

@@ -28,7 +28,7 @@ void GlDevice::ClearWholeTarget() {
     // Write masks opened here are put back by the next MakeCurrent.
     if (gl.ColorMask(colorWriteAll)) dirty |= dirtyColorWrite;
     if (gl.DepthMask(GL_TRUE)) dirty |= dirtyDepth;
-    gl.ClearColor(0xFF000000);
+    gl.ClearColor(opaqueBlack);
     gl.ClearDepth(1.0f);
     gl.ClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -163,7 +163,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (target.left > 0 || target.top > 0) {
-            gl.ClearColor(0xFF000000);
+            gl.ClearColor(opaqueBlack);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         const bool sameSize =

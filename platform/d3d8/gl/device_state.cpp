@@ -128,7 +128,6 @@ void GlDevice::MakeShading() {
     const DWORD* r = renderStates;
     shading.alphaFunc = r[D3DRS_ALPHATESTENABLE] ? static_cast<int>(r[D3DRS_ALPHAFUNC]) : D3DCMP_ALWAYS;
     shading.alphaRef = static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF);
-    ColorToFloats(r[D3DRS_TEXTUREFACTOR], shading.textureFactor);
     // Lighting with no lights and no material leaves transformed vertices black.
     shading.unlitBlack = r[D3DRS_LIGHTING] ? 1 : 0;
     const DWORD* s = stageStates[0];

@@ -51,7 +51,6 @@ unsigned DirtiedByRenderState(D3DRENDERSTATETYPE state) {
         case D3DRS_ALPHATESTENABLE:
         case D3DRS_ALPHAFUNC:
         case D3DRS_ALPHAREF:
-        case D3DRS_TEXTUREFACTOR:
         case D3DRS_LIGHTING:
             return dirtyShading;
         default:

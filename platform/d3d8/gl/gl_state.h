@@ -38,6 +38,9 @@ constexpr unsigned dirtyEverything = (1u << 10) - 1;
 unsigned DirtiedByRenderState(D3DRENDERSTATETYPE state);
 unsigned DirtiedByStageState(D3DTEXTURESTAGESTATETYPE type);
 
+// What a new back buffer shows, and what is around a letterboxed picture.
+constexpr D3DCOLOR opaqueBlack = 0xFF000000;
+
 constexpr DWORD colorWriteAll = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
                                 D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA;
 

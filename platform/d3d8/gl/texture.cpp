@@ -88,8 +88,7 @@ HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels
 
 HRESULT GlTexture::CreateGlTexture() {
     device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     glGenTextures(1, &texture);
     {
         TextureBinding binding(texture);

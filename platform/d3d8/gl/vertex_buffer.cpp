@@ -21,8 +21,7 @@ HRESULT GlVertexBuffer::Create(GlDevice* device, UINT length, DWORD usage, DWORD
     }
     std::memset(created->memory.get(), 0, length);
     device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     glGenBuffers(1, &created->buffer);
     glBindBuffer(GL_ARRAY_BUFFER, created->buffer);
     glBufferData(GL_ARRAY_BUFFER, length, created->memory.get(),
