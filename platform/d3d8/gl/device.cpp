@@ -117,7 +117,7 @@ HRESULT GlDevice::Initialize() {
     glGenVertexArrays(1, &gl.streamingArray.array);
     gl.BindVertexArray(gl.sourceArray.array);
     glGenBuffers(1, &streamingBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
+    gl.BindArrayBuffer(streamingBuffer);
     glBufferData(GL_ARRAY_BUFFER, firstStreamingCapacity, nullptr, GL_STREAM_DRAW);
     streamingCapacity = firstStreamingCapacity;
     if (limits.clipControl) {

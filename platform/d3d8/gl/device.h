@@ -206,6 +206,8 @@ public:
     void ForgetVertexBuffer(GLuint buffer);
     // A texture's OpenGL texture is going: OpenGL unbinds it where it is bound.
     void ForgetTexture(GLuint texture) { gl.ForgetTexture(texture); }
+    // Binds a vertex buffer's OpenGL buffer to GL_ARRAY_BUFFER for an upload.
+    void BindArrayBuffer(GLuint buffer) { gl.BindArrayBuffer(buffer); }
 
 private:
     GlDevice(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters);

@@ -61,7 +61,7 @@ void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr
         return;
     }
     const VertexLayout layout = LayoutOf(vertexShader);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BindArrayBuffer(buffer);
     const auto at = [offset](UINT field) { return reinterpret_cast<const void*>(offset + field); };
     glEnableVertexAttribArray(positionAttribute);
     glVertexAttribPointer(positionAttribute, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE,
@@ -92,6 +92,7 @@ void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr
 
 void GlDevice::ForgetVertexBuffer(GLuint buffer) {
     if (gl.sourceArray.buffer == buffer) gl.sourceArray.buffer = 0;
+    gl.ForgetArrayBuffer(buffer);
     dirty |= dirtyVertices;
 }
 
@@ -181,7 +182,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
     if (!VertexCount(primitiveType, primitiveCount, &mode, &count)) return D3DERR_INVALIDCALL;
     const GLsizeiptr size = static_cast<GLsizeiptr>(count) * vertexStreamZeroStride;
     MakeCurrent();
-    glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
+    gl.BindArrayBuffer(streamingBuffer);
     // One streaming buffer written front to back; when it is full it is orphaned (the driver keeps
     // the old storage for draws in flight) and only grows when one draw does not fit. Each draw
     // starts on a whole vertex, so that its vertex array keeps pointing at the buffer's start and

@@ -163,8 +163,16 @@ bool GlState::BindVertexArray(GLuint array) {
     return Update(vertexArray, array, [&] { glBindVertexArray(array); });
 }
 
+bool GlState::BindArrayBuffer(GLuint buffer) {
+    return Update(arrayBuffer, buffer, [&] { glBindBuffer(GL_ARRAY_BUFFER, buffer); });
+}
+
 void GlState::ForgetTexture(GLuint name) {
     if (texture == name) texture = 0;
+}
+
+void GlState::ForgetArrayBuffer(GLuint buffer) {
+    if (arrayBuffer == buffer) arrayBuffer = 0;
 }
 
 }  // namespace d3d8gl

@@ -77,8 +77,10 @@ public:
     // Unit 0's GL_TEXTURE_2D, the only unit the device draws with.
     bool BindTexture(GLuint texture);
     bool BindVertexArray(GLuint array);
-    // The texture is being deleted: OpenGL binds 0 in its place.
+    bool BindArrayBuffer(GLuint buffer);
+    // The texture or buffer is being deleted: OpenGL binds 0 in its place.
     void ForgetTexture(GLuint texture);
+    void ForgetArrayBuffer(GLuint buffer);
 
     // The device's two vertex arrays: stream-source draws and DrawPrimitiveUP draws keep one each,
     // so that a frame that mixes them (the sphere, then its text) switches arrays instead of
@@ -105,6 +107,7 @@ private:
     GLint clearStencil = 0;
     GLuint texture = 0;
     GLuint vertexArray = 0;
+    GLuint arrayBuffer = 0;
 };
 
 }  // namespace d3d8gl
