@@ -75,12 +75,14 @@ start_program() {
 }
 
 # start_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]: the yardstick, its figures to OUT, for
-# SECONDS after its first frame; sets reference.
+# SECONDS after its first frame, in the variant the caller chose in yardstick (empty: the plain
+# program; (--same-buffers): the program's window attributes and clears); sets reference.
+yardstick=()
 start_reference() {
   local out=$1 duration=$2
   shift 2
   LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$out" \
-    "${pin[@]}" "$tools/reference_gl" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null &
+    "${pin[@]}" "$tools/reference_gl" "${yardstick[@]}" "$root/data/Earth.JPG" "$duration" "$@" >/dev/null &
   reference=$!
 }
 

@@ -10,8 +10,9 @@
 # instructions and for data, 512 KiB L2 as its last level) and the main thread's cache lines
 # fetched from beyond L2 per frame are given by library: code or data that a frame's own work
 # (binning 800 x 600 fills L2 several times over) has pushed out since the frame before.
-# Usage: bench/instructions.sh [--seconds S] [--cache]
-#   (the long runs draw about 2 S seconds; default 20)
+# Usage: bench/instructions.sh [--seconds S] [--cache] [--same-buffers]
+#   (the long runs draw about 2 S seconds; default 20; --same-buffers: the yardstick with the
+#   stand-in's window attributes and the device's clears, as bench/run.sh's)
 # Takes about 2 minutes, 4 with --cache (the program and the yardstick run side by side, 10 to 50
 # times slower).
 set -euo pipefail
@@ -23,7 +24,8 @@ while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
     --cache) cache=1; shift ;;
-    *) echo "usage: bench/instructions.sh [--seconds S] [--cache]" >&2; exit 2 ;;
+    --same-buffers) yardstick=(--same-buffers); shift ;;
+    *) echo "usage: bench/instructions.sh [--seconds S] [--cache] [--same-buffers]" >&2; exit 2 ;;
   esac
 done
 cd "$root"
@@ -50,7 +52,7 @@ references=()
 for length in short long; do
   duration=$([ $length = short ] && echo "$seconds" || echo $((2 * seconds)))
   "${grind[@]}" --callgrind-out-file="$work/reference-$length.%p" "build-bench/bench/reference_gl" \
-    "$root/data/Earth.JPG" "$duration" >/dev/null 2>&1 &
+    "${yardstick[@]}" "$root/data/Earth.JPG" "$duration" >/dev/null 2>&1 &
   pids+=($!)
   references+=($!)
 done

@@ -2,9 +2,13 @@
 // that draws what one of the program's frames draws: the same 20 triangle strips of the sphere with
 // the same trilinear mip-mapped Earth texture, and its frame rate as a line of blended text
 // (textured quads from a glyph atlas of the same 25-pixel bold Arial, alpha blended), as fast as it
-// can. The window's pixel format is asked for with the program's attributes.
-// Usage: reference_gl EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]: draws for SECONDS from its first
-// frame on (however long the start took); prints "frames N seconds S fps F".
+// can. It is the program a person would write for that picture: it asks OpenGL only for what the
+// picture needs (colour, a 24-bit depth buffer; no stencil, no alpha) and clears all it has.
+// With --same-buffers it asks instead for the window attributes the stand-in's windows are made
+// with and clears as the program's device does: then it can show only what the layers themselves
+// cost, never a costly choice of buffers or clears that both would share.
+// Usage: reference_gl [--same-buffers] EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]: draws for
+// SECONDS from its first frame on (however long the start took); prints "frames N seconds S fps F".
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <jpeglib.h>
@@ -173,11 +177,30 @@ void DrawText(Text& text, const char* line) {
     glEnable(GL_DEPTH_TEST);
 }
 
+// The window attributes and the clear of one frame.
+struct Buffers {
+    int stencilBits;
+    GLbitfield clearMask;
+};
+
+// What the picture needs: colour and depth, both cleared.
+constexpr Buffers plainBuffers = {0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT};
+// The stand-in's window (SetSdlGlAttributes: 24-bit depth, no stencil) and the device's clear of
+// a format without stencil: colour, depth and whatever stencil OpenGL gave the window anyway.
+constexpr Buffers sameBuffers = {0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    Buffers buffers = plainBuffers;
+    if (argc > 1 && std::strcmp(argv[1], "--same-buffers") == 0) {
+        buffers = sameBuffers;
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: reference_gl [--same-buffers] EARTH_JPG SECONDS [WIDTH HEIGHT [fullscreen]]\n");
         return 2;
     }
     double seconds = std::atof(argv[2]);
@@ -186,7 +209,7 @@ int main(int argc, char** argv) {
     const bool fullscreen = argc > 5 && std::strcmp(argv[5], "fullscreen") == 0;
     if (width <= 0 || height <= 0) return 2;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    // The program's attributes: a 24-bit colour buffer without alpha, 24-bit depth, 8-bit stencil.
+    // A 24-bit colour buffer without alpha and 24-bit depth, as the program's default D24X8 has.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -196,7 +219,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, buffers.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     SDL_Window* window =
@@ -276,7 +299,7 @@ int main(int argc, char** argv) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glUniformMatrix4fv(transform, 1, GL_FALSE, m);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(buffers.clearMask);
         for (int band = 0; band < 20; ++band) glDrawArrays(GL_TRIANGLE_STRIP, band * 82, 82);
         DrawText(text, fpsText);
         SDL_GL_SwapWindow(window);

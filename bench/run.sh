@@ -22,12 +22,14 @@
 #     thread alone (the GL calls and the driver's vertex work and binning, which the rasterizer
 #     threads wait for).
 # Both run under the same preloaded probe (bench/frame_probe.cpp), which measures them alike.
-# Usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST]
+# Usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST] [--same-buffers]
 #   --pairs N     windowed pairs (default 9); fullscreen pairs are a third of them, at least 3
 #   --side N      side-by-side rounds (default 8)
 #   --seconds S   length of each measured window (default 5), after 1 second of warming up
 #   --cores LIST  run both on these CPUs only (taskset -c LIST) with as many llvmpipe threads
 #                 (LP_NUM_THREADS), e.g. --cores 0,1 for a 2-core machine
+#   --same-buffers  the yardstick asks for the stand-in's window attributes and clears as the
+#                 device does (the layers' own overhead) instead of being the plain program
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/display.sh"
@@ -41,7 +43,8 @@ while [ $# -gt 0 ]; do
     --side) side_rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
-    *) echo "usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST]" >&2; exit 2 ;;
+    --same-buffers) yardstick=(--same-buffers); shift ;;
+    *) echo "usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST] [--same-buffers]" >&2; exit 2 ;;
   esac
 done
 warmup=1
@@ -136,10 +139,12 @@ for round in $(seq "$side_rounds"); do
 done
 decode=$("$tools/texture_decode" "$root/data/Earth.JPG" 7)
 
-python3 - "$work" "$pairs" "$fullscreen_pairs" "$decode" "${cores:-all $(nproc)}" "$side_rounds" <<'PY'
+python3 - "$work" "$pairs" "$fullscreen_pairs" "$decode" "${cores:-all $(nproc)}" "$side_rounds" \
+  "reference_gl${yardstick[*]:+ ${yardstick[*]}}" <<'PY'
 import math, sys, statistics
 work, pairs, fpairs, decode, cores = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 side_rounds = int(sys.argv[6])
+yard = sys.argv[7]
 def probe(path):
     p = {"frames": [], "rss": 0, "window": None}
     for line in open(path):
@@ -199,7 +204,8 @@ if pairs_of:
     figure("frames per second, side by side", fps, "")
     figure("CPU time per frame, side by side", cpu, "ms", "{:.3f}")
     figure("main thread's CPU time per frame, side by side", main_cpu, "us")
-print(f"{pairs} windowed pairs, {fpairs} fullscreen pairs, {side_rounds} side-by-side rounds, cores: {cores}")
+print(f"{pairs} windowed pairs, {fpairs} fullscreen pairs, {side_rounds} side-by-side rounds, cores: {cores}, "
+      f"yardstick: {yard}")
 w = max(len(r[0]) for r in rows)
 print(f"{'figure':<{w}}  {'program':>12}  {'reference_gl':>12}  ratio program / reference_gl")
 for r in rows:

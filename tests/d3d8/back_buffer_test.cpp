@@ -1,6 +1,8 @@
 // The back buffer as the presentation parameters ask for it: formats, depth formats, sample
 // counts and sizes OpenGL can or cannot give, stretching onto a resized window, and a fullscreen
 // size the display has no mode for.
+#include <epoxy/gl.h>
+
 #include "gl_device_fixture.h"
 
 namespace {
@@ -23,6 +25,7 @@ TEST_F(BackBufferTest, EachBackBufferFormatCreatesADevice) {
         {D3DFMT_X8R8G8B8, D3DFMT_D24X8, false, 0}, {D3DFMT_R5G6B5, D3DFMT_D16, false, 8},
         {D3DFMT_R5G6B5, D3DFMT_D24X8, true, 8},    {D3DFMT_R8G8B8, D3DFMT_D16, false, 0},
         {D3DFMT_A8R8G8B8, D3DFMT_D24S8, false, 0}, {D3DFMT_X1R5G5B5, D3DFMT_D16, false, 8},
+        {D3DFMT_X8R8G8B8, D3DFMT_D24S8, true, 0},
     };
     HWND window = MakeWindow(320, 240, 50, 60);
     ASSERT_NE(window, nullptr);
@@ -234,6 +237,29 @@ TEST_F(BackBufferTest, FullscreenWithoutTheDisplayModeLetterboxesThePicture) {
     ASSERT_EQ(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &after), D3D_OK);
     EXPECT_EQ(after.Width, desktop.Width);
     EXPECT_EQ(after.Height, desktop.Height);
+}
+
+// The window exists before the device knows its depth format, and no format but D24S8 has a
+// stencil: the window has none, so that a depth clear is never a masked write of a packed
+// depth-stencil buffer. A device drawing straight into it still has its depth test.
+TEST_F(BackBufferTest, TheWindowHasDepthAndNoStencil) {
+    CreateSmallWindowedDevice();
+    GLint depthBits = 0;
+    GLint stencilKind = -1;
+    GLint stencilBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    // A window buffer that is absent has the object type NONE and no size to ask for.
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &stencilKind);
+    if (stencilKind != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GE(depthBits, 24);
+    EXPECT_TRUE(stencilKind == GL_NONE || stencilBits == 0) << stencilKind << " " << stencilBits;
 }
 
 }  // namespace

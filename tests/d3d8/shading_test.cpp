@@ -299,6 +299,26 @@ TEST_F(ShadingTest, ClearIgnoresTheWriteMasksAndKeepsThem) {
     EXPECT_EQ(FrameColor(0xFF000000, twoQuads), 0xFF0000u) << "depth written again";
 }
 
+// Each bit of COLORWRITEENABLE lets its own channel through: a white quad over grey keeps the
+// grey in the channels whose bits are off.
+TEST_F(ShadingTest, ColorWriteEnableMasksEachChannelByItsBit) {
+    const struct {
+        DWORD channels;
+        DWORD expected;
+    } cases[] = {
+        {D3DCOLORWRITEENABLE_RED, 0xFF4040},
+        {D3DCOLORWRITEENABLE_GREEN, 0x40FF40},
+        {D3DCOLORWRITEENABLE_BLUE, 0x4040FF},
+        {D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_BLUE, 0xFF40FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "channels " << c.channels);
+        device->SetRenderState(D3DRS_COLORWRITEENABLE, c.channels);
+        EXPECT_EQ(FrameColor(0xFF404040, [&] { FillRect(0, 0, 100, 100, 0xFFFFFFFF); }), c.expected);
+    }
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0x0F);
+}
+
 // Wireframe draws the edges of a quad and leaves its inside; SOLID fills it again.
 TEST_F(ShadingTest, FillModeWireframeDrawsOnlyEdges) {
     const auto quad = [&] { FillRect(100, 100, 300, 200, 0xFFFFFFFF); };

@@ -35,8 +35,7 @@ HRESULT BackBuffer::Create(int newWidth, int newHeight, const ColorFormat& color
     colorInternalFormat = color.internalFormat;
     colorFormat = &color;
     depthFormat = depth;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     glGenFramebuffers(1, &drawFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     colorRenderbuffer = MakeRenderbuffer(color.internalFormat, samples, width, height);
@@ -65,8 +64,7 @@ HRESULT BackBuffer::Create(int newWidth, int newHeight, const ColorFormat& color
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!made) {
         Destroy();
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        DiscardGlErrors();
         return D3DERR_NOTAVAILABLE;
     }
     return D3D_OK;
@@ -105,15 +103,7 @@ bool BackBuffer::MakeStorage() {
     lastFrameRenderbuffer = keptRenderbuffer;
     lastFrameKept = kept;
     if (!made) return false;
-    // The caller puts back the write masks of its render states.
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    ClearDepth(1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;
 }
 

@@ -26,8 +26,8 @@ public:
     void Destroy();
 
     // Lets the offscreen back buffer's storage go (the last frame stays), and makes it again as
-    // Create made it, cleared to black, depth 1 and stencil 0. MakeStorage is false when OpenGL
-    // cannot hold it any more.
+    // Create made it, bound as the framebuffer for the caller to clear. MakeStorage is false when
+    // OpenGL cannot hold it any more.
     void ReleaseStorage();
     bool MakeStorage();
     bool HasStorage() const { return drawFramebuffer != 0; }

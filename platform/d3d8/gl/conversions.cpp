@@ -243,7 +243,7 @@ bool VertexCount(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mode, GLsizei* 
         default:
             return false;
     }
-    if (primitives == 0 || primitives > 0xFFFFF) return false;
+    if (primitives == 0 || primitives > largestPrimitiveCount) return false;
     *count = static_cast<GLsizei>(vertices);
     return true;
 }

@@ -57,6 +57,9 @@ GLint MagnifyingFilter(DWORD magFilter);
 GLenum PolygonMode(DWORD fillMode);
 // A D3DCOLOR as red, green, blue, alpha in 0..1.
 void ColorToFloats(D3DCOLOR color, float* out);
+// The most primitives one draw may have (D3DCAPS8::MaxPrimitiveCount), and the largest vertex index.
+constexpr DWORD largestPrimitiveCount = 0xFFFFF;
+constexpr DWORD largestVertexIndex = 0xFFFFF;
 // The GL primitive mode and vertex count of a Direct3D primitive type and count; false for an
 // unknown type, no primitives, or more than a device draws at once.
 bool VertexCount(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mode, GLsizei* count);

@@ -107,20 +107,18 @@ HRESULT GlDevice::Initialize() {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
                                           &stencilBits);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     windowFramebufferFits = parameters.BackBufferFormat == D3DFMT_X8R8G8B8 && samples == 0 && red == 8 &&
                             green == 8 && blue == 8 && sampleBuffers == 0 &&
                             (depthFormat == nullptr || (depthBits >= depthFormat->depthBits &&
                                                         (!depthFormat->hasStencil || stencilBits >= 8)));
 
     if (!program.Create()) return D3DERR_NOTAVAILABLE;
-    glGenVertexArrays(1, &sourceArray.array);
-    glGenVertexArrays(1, &streamingArray.array);
-    glBindVertexArray(sourceArray.array);
-    boundArray = sourceArray.array;
+    glGenVertexArrays(1, &gl.sourceArray.array);
+    glGenVertexArrays(1, &gl.streamingArray.array);
+    gl.BindVertexArray(gl.sourceArray.array);
     glGenBuffers(1, &streamingBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
+    gl.BindArrayBuffer(streamingBuffer);
     glBufferData(GL_ARRAY_BUFFER, firstStreamingCapacity, nullptr, GL_STREAM_DRAW);
     streamingCapacity = firstStreamingCapacity;
     if (limits.clipControl) {
@@ -145,19 +143,20 @@ HRESULT GlDevice::Initialize() {
     SetDefaultStates();
     // Drawing straight into the window, the offscreen back buffer goes until the window stops
     // fitting; it was only made to prove that OpenGL can hold it, and untouched it costs no memory.
-    drawDirect = ShowsWindowFramebufferDirectly();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+    drawDirect = ShowsWindowFramebufferDirectly(windowWidth, windowHeight);
     if (drawDirect) backBuffer.ReleaseStorage();
     // Both targets start black, as a new back buffer shows on most adapters.
-    SetClearColor(0xFF000000);
-    SetClearDepth(1.0f);
-    glClearStencil(0);
     if (backBuffer.HasStorage()) {
         glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.DrawFramebuffer());
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearWholeTarget();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ClearWholeTarget();
     BindDrawTarget();
+    MakeCurrent();
     if (!CheckGlErrors(__FILE__, __LINE__)) return D3DERR_NOTAVAILABLE;
     return D3D_OK;
 }
@@ -168,8 +167,8 @@ GlDevice::~GlDevice() {
         ReleaseBindings();
         backBuffer.Destroy();
         program.Destroy();
-        if (sourceArray.array != 0) glDeleteVertexArrays(1, &sourceArray.array);
-        if (streamingArray.array != 0) glDeleteVertexArrays(1, &streamingArray.array);
+        if (gl.sourceArray.array != 0) glDeleteVertexArrays(1, &gl.sourceArray.array);
+        if (gl.streamingArray.array != 0) glDeleteVertexArrays(1, &gl.streamingArray.array);
         if (streamingBuffer != 0) glDeleteBuffers(1, &streamingBuffer);
         if (edgeIndexBuffer != 0) glDeleteBuffers(1, &edgeIndexBuffer);
         SDL_GL_MakeCurrent(window, nullptr);
@@ -202,6 +201,7 @@ void GlDevice::MakeCurrent() {
         currentDevice = this;
     }
     if (queuedDraws != 0) SendQueuedDraws();
+    if ((dirty & dirtyContextState) != 0) SendContextState();
 }
 
 HRESULT GlDevice::GetDirect3D(IDirect3D8** result) {

@@ -8,8 +8,9 @@
 // [X] Clear (viewport and rectangles), BeginScene/EndScene, Present
 // [X] world/view/projection, viewport, culling, depth, fill mode, blending, alpha test, lighting
 //     off (on: unlit black, as with no lights and no material)
-// [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE(2X/4X), ADD over TEXTURE, DIFFUSE, CURRENT,
-//     TFACTOR; MIN/MAG/MIP filters, addressing; states of stages 1..7 are kept, not drawn
+// [X] texture stage 0: DISABLE, SELECTARG1/2, MODULATE, MODULATE2X, ADD over TEXTURE, DIFFUSE and
+//     CURRENT; MIN/MAG/MIP filters, addressing; TEXTUREFACTOR and the states of stages 1..7 are kept,
+//     not drawn
 // [X] FVF positions XYZ or XYZRHW with DIFFUSE and TEX1 (NORMAL, SPECULAR, more sets skipped)
 // [X] GetFrontBuffer: the desktop as shown (fullscreen: the presented frame); the last frame on
 //     black where the desktop cannot be read
@@ -31,6 +32,7 @@
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/d3d8/gl/gl_limits.h"
+#include "platform/d3d8/gl/gl_state.h"
 #include "platform/d3d8/gl/texture_sampling.h"
 #include "platform/d3d8/gl/shading_state.h"
 
@@ -196,14 +198,19 @@ public:
                                            const D3DTRIPATCH_INFO* info) override;
     HRESULT STDMETHODCALLTYPE DeletePatch(UINT handle) override;
 
-    // Makes this device's context current on the thread (cheap when it already is) and sends the
-    // draws still queued: every call that reaches OpenGL comes through here first, so OpenGL sees
-    // the draws and whatever follows them in the order the caller made them.
+    // Makes this device's context current on the thread (cheap when it already is), sends the
+    // draws still queued, then the context state changed since (gl_state.h): every call that
+    // reaches OpenGL comes through here first, so OpenGL sees the draws and whatever follows them
+    // in the order the caller made them, under the states the caller set.
     void MakeCurrent();
     const GlLimits& Limits() const { return limits; }
     // A vertex buffer's OpenGL buffer is going: no vertex array layout may count on it any more
     // (its name may come back for another buffer).
     void ForgetVertexBuffer(GLuint buffer);
+    // A texture's OpenGL texture is going: OpenGL unbinds it where it is bound.
+    void ForgetTexture(GLuint texture) { gl.ForgetTexture(texture); }
+    // Binds a vertex buffer's OpenGL buffer to GL_ARRAY_BUFFER for an upload.
+    void BindArrayBuffer(GLuint buffer) { gl.BindArrayBuffer(buffer); }
 
 private:
     GlDevice(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters);
@@ -214,23 +221,9 @@ private:
     void ReleaseBindings();
 
     // device_state.cpp
-    void ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value);
-    void ApplyStageState(D3DTEXTURESTAGESTATETYPE type);
-    void ApplyViewport();
-    void ApplySampler();
+    void SendContextState();
+    void MakeShading();
     void MakeStageSampling();
-    void ApplyDepthMask();
-    void SetClearColor(D3DCOLOR color);
-    void SetClearDepth(float z);
-
-    // A vertex array and what it points at now, so that repeated draws skip the pointer setup.
-    struct VertexArrayState {
-        GLuint array = 0;
-        GLuint buffer = 0;
-        GLintptr offset = -1;
-        UINT stride = 0;
-        DWORD fvf = 0;
-    };
 
     // device_draw.cpp
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
@@ -251,9 +244,11 @@ private:
     void DrawUnfilled(GLenum mode, GLint first, GLsizei count);
 
     // device_present.cpp
-    void ChooseDrawTarget();
+    // Black, depth 1 and stencil 0 over the whole draw target bound, as a new back buffer shows.
+    void ClearWholeTarget();
+    void ChooseDrawTarget(int windowWidth, int windowHeight);
     void BindDrawTarget();
-    bool ShowsWindowFramebufferDirectly() const;
+    bool ShowsWindowFramebufferDirectly(int windowWidth, int windowHeight) const;
     RECT PictureRectInWindow(int windowWidth, int windowHeight) const;
     bool KeepsLastFrame() const;
 
@@ -279,15 +274,9 @@ private:
     BackBuffer backBuffer;
     ShaderProgram program;
     ShadingState shading;
-    // Stream-source draws and DrawPrimitiveUP draws each keep a vertex array of their own: a frame
-    // that mixes them (the sphere, then its text) switches arrays instead of re-pointing one.
-    VertexArrayState sourceArray;
-    VertexArrayState streamingArray;
-    GLuint boundArray = 0;
-    // The last draw came from the stream source and nothing it sent to OpenGL has changed since (a
-    // state, a transform, the viewport, a texture, the stream, the vertex format): the next draw
-    // from the stream source needs only its own glDrawArrays (the sphere's strips after the first).
-    bool sourceDrawCurrent = false;
+    // What OpenGL has, and the categories of the state below that it does not have yet.
+    GlState gl;
+    unsigned dirty = 0;
     // Stream-source draws waiting for the next call that reaches OpenGL, all of one primitive type:
     // the sphere's strips go as one glMultiDrawArrays, which costs the driver one draw's set-up in
     // place of one each.
@@ -296,22 +285,9 @@ private:
     GLint queuedFirst[maxQueuedDraws] = {};
     GLsizei queuedCount[maxQueuedDraws] = {};
     int queuedDraws = 0;
-    // Stage 0's sampling as its stage states ask for it, made again at the next draw after one of
-    // them changed; the draw gives it to the texture it draws with when a state or the texture
-    // changed since the last draw.
+    // Stage 0's sampling as its stage states ask for it, made at the next draw after one of them
+    // or the texture changed, and given to the texture it draws with.
     SamplerSettings stageSampling;
-    bool stageSamplingDirty = true;
-    bool samplerDirty = true;
-    // SRCBLEND and DESTBLEND come one at a time: OpenGL gets the pair at a draw that blends, when
-    // it differs from the pair it has (its initial one is ONE, ZERO).
-    GLenum appliedBlendFunc[2] = {GL_ONE, GL_ZERO};
-    // OpenGL writes no depth while its depth test is off, so ZWRITEENABLE reaches it only while
-    // the test is on: the font's Begin and End, which switch both, then cost no glDepthMask.
-    GLboolean appliedDepthMask = GL_TRUE;
-    // The clear colour and depth OpenGL has (a new context's are transparent black and 1), so that
-    // a frame's Clear sends only what changed.
-    D3DCOLOR appliedClearColor = 0;
-    float appliedClearDepth = 1.0f;
     GLuint streamingBuffer = 0;
     // The edges of an unfilled draw where OpenGL has no polygon mode, as line indices (made only
     // while a wireframe is drawn; the vector keeps its memory from frame to frame).
@@ -326,7 +302,6 @@ private:
     D3DMATRIX view = {};
     D3DMATRIX projection = {};
     D3DMATRIX textureTransforms[stageCount] = {};
-    bool transformDirty = true;
     D3DVIEWPORT8 viewport = {};
     GlTexture* textures[stageCount] = {};
     GlVertexBuffer* streamSource = nullptr;

@@ -1,9 +1,10 @@
-// DrawPrimitive from the stream source and DrawPrimitiveUP from the caller's memory, through the
-// one vertex array, laid out from the flexible vertex format.
+// DrawPrimitive from the stream source and DrawPrimitiveUP from the caller's memory, each through a
+// vertex array of its own, laid out from the flexible vertex format.
 #include <cstring>
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/texture.h"
 #include "platform/d3d8/gl/vertex_buffer.h"
 
 namespace d3d8gl {
@@ -20,7 +21,7 @@ struct VertexLayout {
 
 VertexLayout LayoutOf(DWORD fvf) {
     VertexLayout layout;
-    const DWORD position = fvf & 0x00E;  // D3DFVF_POSITION_MASK
+    const DWORD position = fvf & D3DFVF_POSITION_MASK;
     if (position == D3DFVF_XYZ) {
         layout.size = 12;
     } else if (position == D3DFVF_XYZRHW) {
@@ -54,16 +55,13 @@ void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out) {
 }  // namespace
 
 void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr offset, UINT stride) {
-    if (boundArray != state.array) {
-        glBindVertexArray(state.array);
-        boundArray = state.array;
-    }
+    gl.BindVertexArray(state.array);
     if (buffer == state.buffer && offset == state.offset && stride == state.stride &&
         vertexShader == state.fvf) {
         return;
     }
     const VertexLayout layout = LayoutOf(vertexShader);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BindArrayBuffer(buffer);
     const auto at = [offset](UINT field) { return reinterpret_cast<const void*>(offset + field); };
     glEnableVertexAttribArray(positionAttribute);
     glVertexAttribPointer(positionAttribute, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE,
@@ -94,8 +92,9 @@ void GlDevice::BindVertexLayout(VertexArrayState& state, GLuint buffer, GLintptr
 }
 
 void GlDevice::ForgetVertexBuffer(GLuint buffer) {
-    if (sourceArray.buffer == buffer) sourceArray.buffer = 0;
-    sourceDrawCurrent = false;
+    if (gl.sourceArray.buffer == buffer) gl.sourceArray.buffer = 0;
+    gl.ForgetArrayBuffer(buffer);
+    dirty |= dirtyVertices;
 }
 
 HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
@@ -107,35 +106,29 @@ HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArraySt
     if (!layout.valid || stride < layout.size) return D3DERR_INVALIDCALL;
     MakeCurrent();
     BindVertexLayout(array, buffer, 0, stride);
-    if (samplerDirty) {
-        ApplySampler();
-        samplerDirty = false;
+    if (dirty & dirtySampling) {
+        MakeStageSampling();
+        if (textures[0] != nullptr) textures[0]->Sample(stageSampling);
     }
-    if (renderStates[D3DRS_ALPHABLENDENABLE]) {
-        const GLenum source = BlendFactor(renderStates[D3DRS_SRCBLEND]);
-        const GLenum destination = BlendFactor(renderStates[D3DRS_DESTBLEND]);
-        if (source != appliedBlendFunc[0] || destination != appliedBlendFunc[1]) {
-            glBlendFunc(source, destination);
-            appliedBlendFunc[0] = source;
-            appliedBlendFunc[1] = destination;
-        }
-    }
+    if (dirty & dirtyShading) MakeShading();
     shading.pretransformed = layout.pretransformed ? 1 : 0;
     shading.vertexDiffuse = layout.diffuseOffset != 0 ? 1 : 0;
-    if (transformDirty) {
+    if (dirty & dirtyTransform) {
         D3DMATRIX worldView;
         D3DMATRIX worldViewProjection;
         Multiply(world, view, &worldView);
         Multiply(worldView, projection, &worldViewProjection);
         std::memcpy(shading.worldViewProjection, &worldViewProjection, sizeof shading.worldViewProjection);
-        transformDirty = false;
     }
     program.Upload(shading);
-    sourceDrawCurrent = &array == &sourceArray;
-    if (sourceDrawCurrent) {
+    if (&array == &gl.sourceArray) {
+        // Everything is set up for the stream source: its next draws join the queue as they are.
+        dirty = 0;
         QueueDraw(mode, firstVertex, count);
         return D3D_OK;
     }
+    // The next draw from the stream source binds its own vertex array again.
+    dirty = dirtyVertices;
     DrawVertices(mode, firstVertex, count);
     D3D8GL_CHECK();
     return D3D_OK;
@@ -179,15 +172,15 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex
         (static_cast<unsigned long long>(startVertex) + static_cast<unsigned long long>(count)) *
         streamStride;
     if (end > streamSource->Length()) return D3DERR_INVALIDCALL;
-    if (sourceDrawCurrent) {
-        // The layout, the shading program and its uniforms, the sampler and the blend function are
-        // the ones the last draw set up from this very state, and nothing has reached OpenGL since:
-        // the draw joins the queue.
+    if (dirty == 0) {
+        // The last draw came from the stream source and nothing has changed since: the layout, the
+        // shading program and its uniforms, the sampling and every state OpenGL has are the ones
+        // it set up, and the draw joins the queue.
         QueueDraw(mode, static_cast<GLint>(startVertex), count);
         return D3D_OK;
     }
     // The buffer's vertices are addressed from its start, so all bands of a mesh share one layout.
-    return Draw(primitiveType, primitiveCount, sourceArray, streamSource->Buffer(), streamStride,
+    return Draw(primitiveType, primitiveCount, gl.sourceArray, streamSource->Buffer(), streamStride,
                 static_cast<GLint>(startVertex));
 }
 
@@ -199,7 +192,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
     if (!VertexCount(primitiveType, primitiveCount, &mode, &count)) return D3DERR_INVALIDCALL;
     const GLsizeiptr size = static_cast<GLsizeiptr>(count) * vertexStreamZeroStride;
     MakeCurrent();
-    glBindBuffer(GL_ARRAY_BUFFER, streamingBuffer);
+    gl.BindArrayBuffer(streamingBuffer);
     // One streaming buffer written front to back; when it is full it is orphaned (the driver keeps
     // the old storage for draws in flight) and only grows when one draw does not fit. Each draw
     // starts on a whole vertex, so that its vertex array keeps pointing at the buffer's start and
@@ -226,8 +219,8 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
         glBufferSubData(GL_ARRAY_BUFFER, offset, size, vertexStreamZeroData);
     }
     streamingOffset = offset + size;
-    HRESULT hr = Draw(primitiveType, primitiveCount, streamingArray, streamingBuffer, vertexStreamZeroStride,
-                      static_cast<GLint>(offset / vertexStride));
+    HRESULT hr = Draw(primitiveType, primitiveCount, gl.streamingArray, streamingBuffer,
+                      vertexStreamZeroStride, static_cast<GLint>(offset / vertexStride));
     // D3D8 leaves no stream source set after a DrawPrimitiveUP.
     if (streamSource != nullptr) SetStreamSource(0, nullptr, 0);
     return hr;

@@ -42,12 +42,12 @@ void GlDevice::DrawUnfilled(GLenum mode, GLint first, GLsizei count) {
     const GLsizei triangleCount = mode == GL_TRIANGLES ? count / 3 : count - 2;
     if (triangleCount <= 0) return;
     if (renderStates[D3DRS_ZENABLE] != D3DZB_FALSE && depthFormat != nullptr) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        gl.ColorMask(0);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 1.0f);
         glDrawArrays(mode, first, count);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+        gl.ColorMask(renderStates[D3DRS_COLORWRITEENABLE]);
     }
     edgeIndices.resize(static_cast<std::size_t>(triangleCount) * 6);
     GLuint* edge = edgeIndices.data();

@@ -81,8 +81,9 @@ void GlDevice::ComposeFrontBuffer(const RECT& picture, int displayWidth, int dis
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, displayWidth, displayHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    SetClearColor(0xFF000000);
+    // The write mask opened here is put back by the next MakeCurrent.
+    if (gl.ColorMask(colorWriteAll)) dirty |= dirtyColorWrite;
+    gl.ClearColor(opaqueBlack);
     glClear(GL_COLOR_BUFFER_BIT);
     if (backBuffer.HasLastFrame()) {
         const int width = backBuffer.Width();
@@ -97,7 +98,6 @@ void GlDevice::ComposeFrontBuffer(const RECT& picture, int displayWidth, int dis
     ReadPictureInto(displayWidth, displayHeight, bits, pitch);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &renderbuffer);
-    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
     BindDrawTarget();
     D3D8GL_CHECK();
 }

@@ -7,17 +7,13 @@
 
 namespace d3d8gl {
 
-bool GlDevice::ShowsWindowFramebufferDirectly() const {
-    if (!windowFramebufferFits) return false;
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    return width == static_cast<int>(parameters.BackBufferWidth) &&
-           height == static_cast<int>(parameters.BackBufferHeight);
+bool GlDevice::ShowsWindowFramebufferDirectly(int windowWidth, int windowHeight) const {
+    return windowFramebufferFits && windowWidth == static_cast<int>(parameters.BackBufferWidth) &&
+           windowHeight == static_cast<int>(parameters.BackBufferHeight);
 }
 
-void GlDevice::ChooseDrawTarget() {
-    drawDirect = ShowsWindowFramebufferDirectly();
+void GlDevice::ChooseDrawTarget(int windowWidth, int windowHeight) {
+    drawDirect = ShowsWindowFramebufferDirectly(windowWidth, windowHeight);
     if (drawDirect || backBuffer.HasStorage()) return;
     // The window stopped fitting: the offscreen back buffer is needed again.
     if (!backBuffer.MakeStorage()) {
@@ -25,26 +21,17 @@ void GlDevice::ChooseDrawTarget() {
         drawDirect = true;
         return;
     }
-    // Making it opened the write masks and cleared with black and depth 1.
-    appliedDepthMask = GL_TRUE;
-    appliedClearColor = 0xFF000000;
-    appliedClearDepth = 1.0f;
-    ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
-    ApplyDepthMask();
+    ClearWholeTarget();
 }
 
-void GlDevice::SetClearColor(D3DCOLOR color) {
-    if (color == appliedClearColor) return;
-    glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-                 static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
-                 static_cast<float>((color >> 24) & 0xFF) / 255.0f);
-    appliedClearColor = color;
-}
-
-void GlDevice::SetClearDepth(float z) {
-    if (z == appliedClearDepth) return;
-    ClearDepth(z);
-    appliedClearDepth = z;
+void GlDevice::ClearWholeTarget() {
+    // Write masks opened here are put back by the next MakeCurrent.
+    if (gl.ColorMask(colorWriteAll)) dirty |= dirtyColorWrite;
+    if (gl.DepthMask(GL_TRUE)) dirty |= dirtyDepth;
+    gl.ClearColor(opaqueBlack);
+    gl.ClearDepth(1.0f);
+    gl.ClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GlDevice::BindDrawTarget() {
@@ -78,7 +65,7 @@ HRESULT GlDevice::BeginScene() {
     if (inScene) return D3DERR_INVALIDCALL;
     inScene = true;
     // A scene's first draw from the stream source sets everything up again.
-    sourceDrawCurrent = false;
+    dirty |= dirtyVertices;
     return D3D_OK;
 }
 
@@ -98,24 +85,27 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
     MakeCurrent();
     // Clear ignores the write masks of the render states: they are opened for it where they are
-    // shut, and put back after.
-    const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
-    const bool depthMasked = appliedDepthMask == GL_FALSE;
+    // shut, and put back by the next MakeCurrent.
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
-        SetClearColor(color);
-        if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.ClearColor(color);
+        if (gl.ColorMask(colorWriteAll)) dirty |= dirtyColorWrite;
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;
-        SetClearDepth(z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z));
-        if (depthMasked) glDepthMask(GL_TRUE);
+        gl.ClearDepth(z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z));
+        if (gl.DepthMask(GL_TRUE)) dirty |= dirtyDepth;
+        // A format without stencil leaves stencil bits that OpenGL may still have given the window
+        // (a request for none is a minimum) to nobody: clearing them with the depth spares the
+        // driver a depth-only clear of a packed depth-stencil buffer, a slow masked write under
+        // llvmpipe. Their value is never read.
+        if (!depthFormat->hasStencil) mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_STENCIL) {
+        // The stencil write mask stays OpenGL's initial one, all bits: nothing here changes it.
         mask |= GL_STENCIL_BUFFER_BIT;
-        glClearStencil(static_cast<GLint>(stencil));
-        glStencilMask(0xFF);
+        gl.ClearStencil(static_cast<GLint>(stencil));
     }
     // Clear fills the viewport (intersected with each rectangle); rows counted from the top.
     const LONG backHeight = static_cast<LONG>(parameters.BackBufferHeight);
@@ -146,10 +136,6 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
         glClear(mask);
     }
     if (!whole) glDisable(GL_SCISSOR_TEST);
-    if (colorMasked && (flags & D3DCLEAR_TARGET)) {
-        ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
-    }
-    if (depthMasked && (flags & D3DCLEAR_ZBUFFER)) glDepthMask(GL_FALSE);
     D3D8GL_CHECK();
     return D3D_OK;
 }
@@ -158,24 +144,26 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     MakeCurrent();
     const int backWidth = static_cast<int>(parameters.BackBufferWidth);
     const int backHeight = static_cast<int>(parameters.BackBufferHeight);
-    // Blits honour the colour write mask: opened where the render state shuts it, put back after.
-    const bool colorMasked = (renderStates[D3DRS_COLORWRITEENABLE] & 0x0F) != 0x0F;
-    if (colorMasked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Blits honour the colour write mask: opened where the render state shuts it, put back by the
+    // next MakeCurrent.
+    if (gl.ColorMask(colorWriteAll)) dirty |= dirtyColorWrite;
     // Drawing straight into the window with no frame to keep leaves the framebuffer bound as it was.
     bool rebound = !drawDirect || KeepsLastFrame();
     const bool wasDirect = drawDirect;
+    // The window's size changes only while the program handles its messages, never within a
+    // Present: one look serves the stretch and the choice of the next frame's target.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
     if (drawDirect) {
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(0);
     } else {
         const GLuint picture = backBuffer.Resolve();
-        int windowWidth = 0;
-        int windowHeight = 0;
-        SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
         const RECT target = PictureRectInWindow(windowWidth, windowHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (target.left > 0 || target.top > 0) {
-            SetClearColor(0xFF000000);
+            gl.ClearColor(opaqueBlack);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         const bool sameSize =
@@ -186,11 +174,10 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
                           sameSize ? GL_NEAREST : GL_LINEAR);
         if (KeepsLastFrame()) backBuffer.KeepLastFrame(picture);
     }
-    if (colorMasked) ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
     D3D8GL_CHECK();
     SDL_GL_SwapWindow(window);
     // The window may have changed size since the last frame: draw the next one where it fits.
-    ChooseDrawTarget();
+    ChooseDrawTarget(windowWidth, windowHeight);
     rebound = rebound || drawDirect != wasDirect;
     if (rebound) BindDrawTarget();
     return D3D_OK;

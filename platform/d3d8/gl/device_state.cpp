@@ -1,5 +1,6 @@
 // Render states, texture stage states, transforms, viewport and bindings: stored as Direct3D 8
-// holds them (so that Get* returns what Set* stored) and applied to OpenGL as they change.
+// holds them (so that Get* returns what Set* stored), their categories marked dirty, and sent to
+// OpenGL by the next MakeCurrent or taken up by the next draw (gl_state.h).
 #include <cstring>
 
 #include "platform/d3d8/gl/device.h"
@@ -10,6 +11,12 @@
 namespace d3d8gl {
 
 namespace {
+
+// The row of the viewport's bottom edge counted from the bottom, as OpenGL counts them; Direct3D
+// counts from the top.
+int ViewportBottom(const D3DVIEWPORT8& viewport, UINT backBufferHeight) {
+    return static_cast<int>(backBufferHeight) - static_cast<int>(viewport.Y + viewport.Height);
+}
 
 D3DMATRIX Identity() {
     D3DMATRIX m = {};
@@ -45,11 +52,8 @@ void GlDevice::SetDefaultStates() {
     renderStates[D3DRS_COLORVERTEX] = TRUE;
     renderStates[D3DRS_NORMALIZENORMALS] = FALSE;
     renderStates[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
-    renderStates[D3DRS_COLORWRITEENABLE] = 0x0F;
+    renderStates[D3DRS_COLORWRITEENABLE] = colorWriteAll;
     renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-    for (int state = 0; state < renderStateCount; ++state) {
-        ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(state), renderStates[state]);
-    }
 
     for (int stage = 0; stage < stageCount; ++stage) {
         DWORD* s = stageStates[stage];
@@ -70,111 +74,89 @@ void GlDevice::SetDefaultStates() {
         s[D3DTSS_MAXMIPLEVEL] = 0;
         s[D3DTSS_MAXANISOTROPY] = 1;
     }
-    ApplyStageState(D3DTSS_COLOROP);
-    stageSamplingDirty = samplerDirty = true;
 
     world = view = projection = Identity();
     for (D3DMATRIX& m : textureTransforms) m = Identity();
-    transformDirty = true;
     viewport = {0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
-    ApplyViewport();
+    dirty = dirtyEverything;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);
 }
 
-void GlDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    switch (state) {
-        case D3DRS_ZENABLE:
-            if (value != D3DZB_FALSE && depthFormat != nullptr) {
-                glEnable(GL_DEPTH_TEST);
-                ApplyDepthMask();
-            } else {
-                glDisable(GL_DEPTH_TEST);
-            }
-            break;
-        case D3DRS_ZWRITEENABLE:
-            ApplyDepthMask();
-            break;
-        case D3DRS_ZFUNC:
-            glDepthFunc(CompareFunction(value));
-            break;
-        case D3DRS_FILLMODE:
-            // Without polygon modes (ES) each draw looks at the fill mode itself.
-            if constexpr (!glEs) glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(value));
-            break;
-        case D3DRS_CULLMODE:
-            // Front faces are clockwise: CCW culls the back faces, CW the front ones.
-            if (value == D3DCULL_CW || value == D3DCULL_CCW) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(value == D3DCULL_CCW ? GL_BACK : GL_FRONT);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            break;
-        case D3DRS_ALPHABLENDENABLE:
-            if (value) {
-                glEnable(GL_BLEND);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            break;
-        case D3DRS_SRCBLEND:
-        case D3DRS_DESTBLEND:
-            // Given to OpenGL by the next draw that blends.
-            break;
-        case D3DRS_BLENDOP:
-            glBlendEquation(BlendEquation(value));
-            break;
-        case D3DRS_ALPHATESTENABLE:
-        case D3DRS_ALPHAFUNC:
-            shading.alphaFunc = renderStates[D3DRS_ALPHATESTENABLE]
-                                    ? static_cast<int>(renderStates[D3DRS_ALPHAFUNC])
-                                    : D3DCMP_ALWAYS;
-            break;
-        case D3DRS_ALPHAREF:
-            shading.alphaRef = static_cast<float>(value & 0xFF);
-            break;
-        case D3DRS_TEXTUREFACTOR:
-            ColorToFloats(value, shading.textureFactor);
-            break;
-        case D3DRS_LIGHTING:
-            // Lighting with no lights and no material leaves transformed vertices black.
-            shading.unlitBlack = value ? 1 : 0;
-            break;
-        case D3DRS_COLORWRITEENABLE:
-            glColorMask((value & 4) != 0, (value & 2) != 0, (value & 1) != 0, (value & 8) != 0);
-            break;
-        case D3DRS_MULTISAMPLEANTIALIAS:
-            // ES has no switch: a multisampled target always resolves its samples.
-            if constexpr (!glEs) {
-                if (value) {
-                    glEnable(GL_MULTISAMPLE);
-                } else {
-                    glDisable(GL_MULTISAMPLE);
-                }
-            }
-            break;
-        default:
-            break;
+void GlDevice::SendContextState() {
+    const unsigned changed = dirty & dirtyContextState;
+    dirty &= ~dirtyContextState;
+    const DWORD* r = renderStates;
+    if (changed & dirtyDepth) {
+        // OpenGL writes no depth while its depth test is off, so the write mask and the function
+        // reach it only while the test is on: the font's Begin and End, which switch the test and
+        // the writes together, then cost one call each.
+        const bool test = r[D3DRS_ZENABLE] != D3DZB_FALSE && depthFormat != nullptr;
+        gl.DepthTest(test);
+        if (test) {
+            gl.DepthFunc(CompareFunction(r[D3DRS_ZFUNC]));
+            gl.DepthMask(r[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        }
     }
+    if (changed & dirtyRaster) {
+        gl.PolygonMode(PolygonMode(r[D3DRS_FILLMODE]));
+        // Front faces are clockwise: CCW culls the back faces, CW the front ones.
+        const DWORD cull = r[D3DRS_CULLMODE];
+        gl.Culling(cull == D3DCULL_CW || cull == D3DCULL_CCW, cull == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+        gl.Multisample(r[D3DRS_MULTISAMPLEANTIALIAS] != FALSE);
+    }
+    if (changed & dirtyBlend) {
+        gl.Blending(r[D3DRS_ALPHABLENDENABLE] != FALSE);
+        gl.BlendEquation(BlendEquation(r[D3DRS_BLENDOP]));
+        // SRCBLEND and DESTBLEND come one at a time: OpenGL gets the pair while blending is on.
+        if (r[D3DRS_ALPHABLENDENABLE]) {
+            gl.BlendFunc(BlendFactor(r[D3DRS_SRCBLEND]), BlendFactor(r[D3DRS_DESTBLEND]));
+        }
+    }
+    if (changed & dirtyColorWrite) gl.ColorMask(r[D3DRS_COLORWRITEENABLE]);
+    if (changed & dirtyViewport) {
+        const int glY = ViewportBottom(viewport, parameters.BackBufferHeight);
+        gl.Viewport(static_cast<GLint>(viewport.X), glY, static_cast<GLsizei>(viewport.Width),
+                    static_cast<GLsizei>(viewport.Height));
+        gl.DepthRange(viewport.MinZ, viewport.MaxZ);
+    }
+    // Unit 0 is the only one the device uses, and stays the active one.
+    if (changed & dirtyTexture) gl.BindTexture(textures[0] != nullptr ? textures[0]->Texture() : 0);
 }
 
-void GlDevice::ApplyDepthMask() {
-    if (renderStates[D3DRS_ZENABLE] == D3DZB_FALSE || depthFormat == nullptr) return;
-    const GLboolean mask = renderStates[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE;
-    if (mask != appliedDepthMask) {
-        glDepthMask(mask);
-        appliedDepthMask = mask;
-    }
+void GlDevice::MakeShading() {
+    const DWORD* r = renderStates;
+    shading.alphaFunc = r[D3DRS_ALPHATESTENABLE] ? static_cast<int>(r[D3DRS_ALPHAFUNC]) : D3DCMP_ALWAYS;
+    shading.alphaRef = static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF);
+    // Lighting with no lights and no material leaves transformed vertices black.
+    shading.unlitBlack = r[D3DRS_LIGHTING] ? 1 : 0;
+    const DWORD* s = stageStates[0];
+    shading.colorOp = static_cast<int>(s[D3DTSS_COLOROP]);
+    shading.colorArg1 = static_cast<int>(s[D3DTSS_COLORARG1]);
+    shading.colorArg2 = static_cast<int>(s[D3DTSS_COLORARG2]);
+    shading.alphaOp = static_cast<int>(s[D3DTSS_ALPHAOP]);
+    shading.alphaArg1 = static_cast<int>(s[D3DTSS_ALPHAARG1]);
+    shading.alphaArg2 = static_cast<int>(s[D3DTSS_ALPHAARG2]);
+    shading.textureBound = textures[0] != nullptr ? 1 : 0;
+    // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
+    // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
+    // on pixel centres follow Direct3D's top-left rule.
+    constexpr float edgeBias = 1.0f / 128.0f;
+    const int glY = ViewportBottom(viewport, parameters.BackBufferHeight);
+    const float width = static_cast<float>(viewport.Width);
+    const float height = static_cast<float>(viewport.Height);
+    const float backHeight = static_cast<float>(parameters.BackBufferHeight);
+    shading.screenToClip[0] = 2.0f / width;
+    shading.screenToClip[1] = (0.5f - edgeBias - static_cast<float>(viewport.X)) * 2.0f / width - 1.0f;
+    shading.screenToClip[2] = -2.0f / height;
+    shading.screenToClip[3] = (backHeight - 0.5f + edgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
 }
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (static_cast<unsigned>(state) >= static_cast<unsigned>(renderStateCount)) return D3DERR_INVALIDCALL;
     if (renderStates[state] == value) return D3D_OK;
     renderStates[state] = value;
-    sourceDrawCurrent = false;
-    MakeCurrent();
-    ApplyRenderState(state, value);
+    dirty |= DirtiedByRenderState(state);
     return D3D_OK;
 }
 
@@ -184,24 +166,6 @@ HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
     }
     *value = renderStates[state];
     return D3D_OK;
-}
-
-void GlDevice::ApplyStageState(D3DTEXTURESTAGESTATETYPE) {
-    const DWORD* s = stageStates[0];
-    shading.colorOp = static_cast<int>(s[D3DTSS_COLOROP]);
-    shading.colorArg1 = static_cast<int>(s[D3DTSS_COLORARG1]);
-    shading.colorArg2 = static_cast<int>(s[D3DTSS_COLORARG2]);
-    shading.alphaOp = static_cast<int>(s[D3DTSS_ALPHAOP]);
-    shading.alphaArg1 = static_cast<int>(s[D3DTSS_ALPHAARG1]);
-    shading.alphaArg2 = static_cast<int>(s[D3DTSS_ALPHAARG2]);
-}
-
-void GlDevice::ApplySampler() {
-    if (stageSamplingDirty) {
-        MakeStageSampling();
-        stageSamplingDirty = false;
-    }
-    if (textures[0] != nullptr) textures[0]->Sample(stageSampling);
 }
 
 void GlDevice::MakeStageSampling() {
@@ -225,31 +189,7 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE typ
     }
     if (stageStates[stage][type] == value) return D3D_OK;
     stageStates[stage][type] = value;
-    sourceDrawCurrent = false;
-    if (stage != 0) return D3D_OK;
-    MakeCurrent();
-    switch (type) {
-        case D3DTSS_COLOROP:
-        case D3DTSS_COLORARG1:
-        case D3DTSS_COLORARG2:
-        case D3DTSS_ALPHAOP:
-        case D3DTSS_ALPHAARG1:
-        case D3DTSS_ALPHAARG2:
-            ApplyStageState(type);
-            break;
-        case D3DTSS_MAGFILTER:
-        case D3DTSS_MINFILTER:
-        case D3DTSS_MIPFILTER:
-        case D3DTSS_ADDRESSU:
-        case D3DTSS_ADDRESSV:
-        case D3DTSS_BORDERCOLOR:
-        case D3DTSS_MAXMIPLEVEL:
-        case D3DTSS_MIPMAPLODBIAS:
-            stageSamplingDirty = samplerDirty = true;
-            break;
-        default:
-            break;
-    }
+    if (stage == 0) dirty |= DirtiedByStageState(type);
     return D3D_OK;
 }
 
@@ -282,8 +222,7 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
     D3DMATRIX* slot = TransformSlot(state, world, view, projection, textureTransforms);
     if (slot == nullptr) return D3DERR_INVALIDCALL;
     *slot = *matrix;
-    sourceDrawCurrent = false;
-    if (slot == &world || slot == &view || slot == &projection) transformDirty = true;
+    if (slot == &world || slot == &view || slot == &projection) dirty |= dirtyTransform;
     return D3D_OK;
 }
 
@@ -293,26 +232,6 @@ HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
     if (slot == nullptr) return D3DERR_INVALIDCALL;
     *matrix = *slot;
     return D3D_OK;
-}
-
-void GlDevice::ApplyViewport() {
-    // Direct3D counts viewport rows from the top, OpenGL from the bottom.
-    const int glY =
-        static_cast<int>(parameters.BackBufferHeight) - static_cast<int>(viewport.Y + viewport.Height);
-    glViewport(static_cast<GLint>(viewport.X), glY, static_cast<GLsizei>(viewport.Width),
-               static_cast<GLsizei>(viewport.Height));
-    DepthRange(viewport.MinZ, viewport.MaxZ);
-    // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
-    // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
-    // on pixel centres follow Direct3D's top-left rule.
-    constexpr float edgeBias = 1.0f / 128.0f;
-    const float width = static_cast<float>(viewport.Width);
-    const float height = static_cast<float>(viewport.Height);
-    const float backHeight = static_cast<float>(parameters.BackBufferHeight);
-    shading.screenToClip[0] = 2.0f / width;
-    shading.screenToClip[1] = (0.5f - edgeBias - static_cast<float>(viewport.X)) * 2.0f / width - 1.0f;
-    shading.screenToClip[2] = -2.0f / height;
-    shading.screenToClip[3] = (backHeight - 0.5f + edgeBias - static_cast<float>(glY)) * 2.0f / height - 1.0f;
 }
 
 HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {
@@ -325,9 +244,7 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {
         return D3DERR_INVALIDCALL;
     }
     viewport = v;
-    sourceDrawCurrent = false;
-    MakeCurrent();
-    ApplyViewport();
+    dirty |= dirtyViewport | dirtyShading;
     return D3D_OK;
 }
 
@@ -344,17 +261,10 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     // A system-memory texture has no GL texture to draw with: it only feeds UpdateTexture.
     if (glTexture != nullptr && glTexture->Pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
     if (textures[stage] == glTexture) return D3D_OK;
-    sourceDrawCurrent = false;
     if (glTexture != nullptr) glTexture->Bind();
     GlTexture* previous = textures[stage];
     textures[stage] = glTexture;
-    if (stage == 0) {
-        MakeCurrent();
-        // Unit 0 is the only one the device uses, and stays the active one.
-        glBindTexture(GL_TEXTURE_2D, glTexture != nullptr ? glTexture->Texture() : 0);
-        shading.textureBound = glTexture != nullptr ? 1 : 0;
-        samplerDirty = true;
-    }
+    if (stage == 0) dirty |= dirtyTexture | dirtySampling | dirtyShading;
     if (previous != nullptr) previous->Unbind();
     return D3D_OK;
 }
@@ -377,7 +287,7 @@ HRESULT GlDevice::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* str
     GlVertexBuffer* previous = streamSource;
     streamSource = buffer;
     streamStride = stride;
-    sourceDrawCurrent = false;
+    dirty |= dirtyVertices;
     if (previous != nullptr) previous->Unbind();
     return D3D_OK;
 }
@@ -399,7 +309,7 @@ HRESULT GlDevice::SetVertexShader(DWORD handle) {
     // Only fixed-function vertex formats: a handle is an FVF code, checked when drawing (0, the
     // value of a new device, comes back here when a caller restores what it saved).
     vertexShader = handle;
-    sourceDrawCurrent = false;
+    dirty |= dirtyVertices;
     return D3D_OK;
 }
 

@@ -111,16 +111,25 @@ void FillDeviceCaps(const GlLimits& limits, D3DCAPS8* caps) {
     caps->DeviceType = D3DDEVTYPE_HAL;
     caps->AdapterOrdinal = D3DADAPTER_DEFAULT;
     caps->PresentationIntervals = D3DPRESENT_INTERVAL_CAPS;
-    // D3DPCMPCAPS_* and D3DPBLENDCAPS_*: every comparison and blend factor of Direct3D 8.
-    caps->ZCmpCaps = 0xFF;
-    caps->AlphaCmpCaps = 0xFF;
-    caps->SrcBlendCaps = 0x1FFF;
-    caps->DestBlendCaps = 0x1FFF;
+    // Every comparison and every blend factor of Direct3D 8.
+    constexpr DWORD allComparisons = D3DPCMPCAPS_NEVER | D3DPCMPCAPS_LESS | D3DPCMPCAPS_EQUAL |
+                                     D3DPCMPCAPS_LESSEQUAL | D3DPCMPCAPS_GREATER | D3DPCMPCAPS_NOTEQUAL |
+                                     D3DPCMPCAPS_GREATEREQUAL | D3DPCMPCAPS_ALWAYS;
+    constexpr DWORD allBlendFactors =
+        D3DPBLENDCAPS_ZERO | D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCCOLOR | D3DPBLENDCAPS_INVSRCCOLOR |
+        D3DPBLENDCAPS_SRCALPHA | D3DPBLENDCAPS_INVSRCALPHA | D3DPBLENDCAPS_DESTALPHA |
+        D3DPBLENDCAPS_INVDESTALPHA | D3DPBLENDCAPS_DESTCOLOR | D3DPBLENDCAPS_INVDESTCOLOR |
+        D3DPBLENDCAPS_SRCALPHASAT | D3DPBLENDCAPS_BOTHSRCALPHA | D3DPBLENDCAPS_BOTHINVSRCALPHA;
+    caps->ZCmpCaps = allComparisons;
+    caps->AlphaCmpCaps = allComparisons;
+    caps->SrcBlendCaps = allBlendFactors;
+    caps->DestBlendCaps = allBlendFactors;
     caps->TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_MIPMAP;
-    // D3DPTFILTERCAPS_MINFPOINT | MINFLINEAR | MIPFPOINT | MIPFLINEAR | MAGFPOINT | MAGFLINEAR.
-    caps->TextureFilterCaps = 0x00000100 | 0x00000200 | 0x00010000 | 0x00020000 | 0x01000000 | 0x02000000;
-    // D3DPTADDRESSCAPS_WRAP | MIRROR | CLAMP | BORDER.
-    caps->TextureAddressCaps = 0x1 | 0x2 | 0x4 | 0x8;
+    caps->TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                              D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR |
+                              D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+    caps->TextureAddressCaps =
+        D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER;
     caps->MaxTextureWidth = static_cast<DWORD>(limits.maxTextureSize);
     caps->MaxTextureHeight = static_cast<DWORD>(limits.maxTextureSize);
     caps->MaxTextureRepeat = 8192;
@@ -129,8 +138,8 @@ void FillDeviceCaps(const GlLimits& limits, D3DCAPS8* caps) {
     caps->MaxVertexW = 1e10f;
     caps->MaxTextureBlendStages = 1;
     caps->MaxSimultaneousTextures = 1;
-    caps->MaxPrimitiveCount = 0xFFFFF;
-    caps->MaxVertexIndex = 0xFFFFF;
+    caps->MaxPrimitiveCount = largestPrimitiveCount;
+    caps->MaxVertexIndex = largestVertexIndex;
     caps->MaxStreams = 1;
     caps->MaxStreamStride = 255;
 }

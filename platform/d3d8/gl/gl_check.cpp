@@ -23,18 +23,25 @@ const char* ErrorName(GLenum error) {
     }
 }
 
+// A lost context reports GL_CONTEXT_LOST forever: the loops that read errors are bounded.
+constexpr int maxErrorsRead = 16;
+
 }  // namespace
 
 bool CheckGlErrors(const char* file, int line) {
     bool clean = true;
-    // A lost context reports GL_CONTEXT_LOST forever; bound the loop.
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < maxErrorsRead; ++i) {
         GLenum error = glGetError();
         if (error == GL_NO_ERROR) break;
         std::fprintf(stderr, "d3d8 (OpenGL): %s (0x%04x) at %s:%d\n", ErrorName(error), error, file, line);
         clean = false;
     }
     return clean;
+}
+
+void DiscardGlErrors() {
+    for (int i = 0; i < maxErrorsRead && glGetError() != GL_NO_ERROR; ++i) {
+    }
 }
 
 GLuint CompileShader(GLenum stage, const char* source, const char* name) {

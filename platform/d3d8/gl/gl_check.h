@@ -8,6 +8,8 @@ namespace d3d8gl {
 
 // Prints every pending GL error with the place that found it; true when there was none.
 bool CheckGlErrors(const char* file, int line);
+// Forgets the pending GL errors, so that the next glGetError tells of what follows.
+void DiscardGlErrors();
 
 // Compiles one shader stage; on failure prints its info log and returns 0.
 GLuint CompileShader(GLenum stage, const char* source, const char* name);

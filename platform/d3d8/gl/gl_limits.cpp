@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/d3d8/gl/gl_dialect.h"
+#include "platform/d3d8/gl/gl_check.h"
 #include "platform/win32/bridge/sdl_bridge.h"
 
 namespace d3d8gl {
@@ -42,8 +43,7 @@ GlLimits QueryCurrentGlLimits() {
             limits.exactSampleCounts = true;
         }
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     limits.valid = limits.maxTextureSize > 0;
     return limits;
 }

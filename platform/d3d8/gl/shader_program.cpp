@@ -14,8 +14,8 @@ namespace d3d8gl {
 
 namespace {
 
-// The sources follow the dialect's preamble (gl_dialect.h) and the #define lines of a program's
-// choices.
+// The sources follow the preamble (the dialect's version line and precision, gl_dialect.h, and the
+// Direct3D constants) and the #define lines of a program's choices.
 const char* const vertexSource = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 diffuse;
@@ -50,7 +50,8 @@ void main() {
 }
 )";
 
-// Texture operations and arguments carry their D3DTOP_* and D3DTA_* values.
+// Texture operations, arguments and alpha test functions carry their D3DTOP_*, D3DTA_* and
+// D3DCMP_* values, defined ahead of the source from the C++ constants of the same names.
 const char* const fragmentSource = R"(
 #if VERTEX_DIFFUSE
 in vec4 vertexColor;
@@ -64,58 +65,70 @@ uniform sampler2D stageTexture;
 const bool textureBound = TEXTURE_BOUND != 0;
 const ivec3 colorStage = ivec3(COLOR_OP, COLOR_ARG1, COLOR_ARG2);
 const ivec3 alphaStage = ivec3(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2);
-uniform vec4 textureFactor;
 uniform int alphaFunc;
 uniform float alphaRef;
 out vec4 fragmentColor;
 
-vec4 Argument(int argument, vec4 texel) {
-    int select = argument & 15;
-    vec4 value = select == 2 ? texel : (select == 3 ? textureFactor : vertexColor);
-    if ((argument & 0x20) != 0) value = vec4(value.a);
-    if ((argument & 0x10) != 0) value = vec4(1.0) - value;
-    return value;
-}
+// At stage 0 the current colour is the diffuse one.
+vec4 Argument(int argument, vec4 texel) { return argument == D3DTA_TEXTURE ? texel : vertexColor; }
 
 vec4 Combine(int op, vec4 first, vec4 second) {
-    if (op == 2) return first;
-    if (op == 3) return second;
-    if (op == 5) return first * second * 2.0;
-    if (op == 6) return first * second * 4.0;
-    if (op == 7) return first + second;
+    if (op == D3DTOP_SELECTARG1) return first;
+    if (op == D3DTOP_SELECTARG2) return second;
+    if (op == D3DTOP_MODULATE2X) return first * second * 2.0;
+    if (op == D3DTOP_ADD) return first + second;
     return first * second;
 }
 
 bool PassesAlphaTest(float alpha) {
     float a = floor(alpha * 255.0 + 0.5);
-    if (alphaFunc == 1) return false;
-    if (alphaFunc == 2) return a < alphaRef;
-    if (alphaFunc == 3) return a == alphaRef;
-    if (alphaFunc == 4) return a <= alphaRef;
-    if (alphaFunc == 5) return a > alphaRef;
-    if (alphaFunc == 6) return a != alphaRef;
-    if (alphaFunc == 7) return a >= alphaRef;
+    if (alphaFunc == D3DCMP_NEVER) return false;
+    if (alphaFunc == D3DCMP_LESS) return a < alphaRef;
+    if (alphaFunc == D3DCMP_EQUAL) return a == alphaRef;
+    if (alphaFunc == D3DCMP_LESSEQUAL) return a <= alphaRef;
+    if (alphaFunc == D3DCMP_GREATER) return a > alphaRef;
+    if (alphaFunc == D3DCMP_NOTEQUAL) return a != alphaRef;
+    if (alphaFunc == D3DCMP_GREATEREQUAL) return a >= alphaRef;
     return true;
 }
 
 void main() {
     // With no texture set (or the stage disabled) the stage passes the diffuse colour on.
     vec4 result = vertexColor;
-    if (textureBound && colorStage.x != 1) {
+    if (textureBound && colorStage.x != D3DTOP_DISABLE) {
         vec4 texel = texture(stageTexture, vertexTexCoord);
         result.rgb = Combine(colorStage.x, Argument(colorStage.y, texel), Argument(colorStage.z, texel)).rgb;
-        if (alphaStage.x != 1)
+        if (alphaStage.x != D3DTOP_DISABLE)
             result.a = Combine(alphaStage.x, Argument(alphaStage.y, texel), Argument(alphaStage.z, texel)).a;
     }
-    // Texels, vertex colours and the texture factor lie in 0..1, and so do selections and products
-    // of them: only the adding and scaling operations can leave that range.
-    if (colorStage.x >= 5 || alphaStage.x >= 5) result = clamp(result, 0.0, 1.0);
+    // Texels and vertex colours lie in 0..1, and so do selections and products of them: only the
+    // adding and scaling operations can leave that range.
+    if (colorStage.x == D3DTOP_MODULATE2X || colorStage.x == D3DTOP_ADD || alphaStage.x == D3DTOP_MODULATE2X ||
+        alphaStage.x == D3DTOP_ADD) {
+        result = clamp(result, 0.0, 1.0);
+    }
 #if ALPHA_TEST
     if (!PassesAlphaTest(result.a)) discard;
 #endif
     fragmentColor = result;
 }
 )";
+
+// The first line of every source: the one place that names the GLSL dialect.
+
+// The version line, then the Direct3D constants the sources name as #define lines.
+int WritePreamble(char* out, std::size_t size) {
+    return std::snprintf(
+        out, size,
+        "%s#define D3DTOP_DISABLE %d\n#define D3DTOP_SELECTARG1 %d\n#define D3DTOP_SELECTARG2 %d\n"
+        "#define D3DTOP_MODULATE2X %d\n#define D3DTOP_ADD %d\n#define D3DTA_TEXTURE %d\n"
+        "#define D3DCMP_NEVER %d\n#define D3DCMP_LESS %d\n#define D3DCMP_EQUAL %d\n#define D3DCMP_LESSEQUAL "
+        "%d\n"
+        "#define D3DCMP_GREATER %d\n#define D3DCMP_NOTEQUAL %d\n#define D3DCMP_GREATEREQUAL %d\n",
+        ShaderPreamble(), D3DTOP_DISABLE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE2X, D3DTOP_ADD,
+        D3DTA_TEXTURE, D3DCMP_NEVER, D3DCMP_LESS, D3DCMP_EQUAL, D3DCMP_LESSEQUAL, D3DCMP_GREATER,
+        D3DCMP_NOTEQUAL, D3DCMP_GREATEREQUAL);
+}
 
 }  // namespace
 
@@ -140,16 +153,16 @@ ShaderProgram::Key ShaderProgram::KeyOf(const ShadingState& state) {
 }
 
 bool ShaderProgram::Compile(const Key& key, Variant& variant) {
-    char defines[640];
+    char defines[1024];
+    const int preamble = WritePreamble(defines, sizeof defines);
     std::snprintf(
-        defines, sizeof defines,
-        "%s#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
+        defines + preamble, sizeof defines - static_cast<std::size_t>(preamble),
+        "#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
         "#define TEXTURE_BOUND %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n#define COLOR_ARG2 %d\n"
         "#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n#define ALPHA_TEST %d\n"
         "#define VERTEX_DIFFUSE %d\n",
-        ShaderPreamble(), key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp,
-        key.colorArg1, key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest,
-        key.vertexDiffuse);
+        key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
+        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
     GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, vertexSource, "vertex");
     GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, fragmentSource, "fragment");
     GLuint program = 0;
@@ -164,7 +177,6 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
     variant.program = program;
     variant.worldViewProjection = glGetUniformLocation(program, "worldViewProjection");
     variant.screenToClip = glGetUniformLocation(program, "screenToClip");
-    variant.textureFactor = glGetUniformLocation(program, "textureFactor");
     variant.alphaFunc = glGetUniformLocation(program, "alphaFunc");
     variant.alphaRef = glGetUniformLocation(program, "alphaRef");
     glUseProgram(program);
@@ -246,10 +258,6 @@ void ShaderProgram::Upload(const ShadingState& state) {
     }
     if (changed(variant->screenToClip, state.screenToClip, sent.screenToClip, sizeof state.screenToClip)) {
         glUniform4fv(variant->screenToClip, 1, state.screenToClip);
-    }
-    if (changed(variant->textureFactor, state.textureFactor, sent.textureFactor,
-                sizeof state.textureFactor)) {
-        glUniform4fv(variant->textureFactor, 1, state.textureFactor);
     }
     if (changed(variant->alphaFunc, &state.alphaFunc, &sent.alphaFunc, sizeof state.alphaFunc)) {
         glUniform1i(variant->alphaFunc, state.alphaFunc);

@@ -19,7 +19,6 @@ struct ShadingState {
     int vertexDiffuse = 0;  // the vertices carry a diffuse colour (D3DFVF_DIFFUSE)
     int colorOp = 0, colorArg1 = 0, colorArg2 = 0;
     int alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
-    float textureFactor[4] = {};
     int alphaFunc = 0;  // D3DCMP_*, ALWAYS while the alpha test is off
     float alphaRef = 0;
 };
@@ -47,7 +46,7 @@ private:
     struct Variant {
         Key key = {};
         GLuint program = 0;
-        GLint worldViewProjection = -1, screenToClip = -1, textureFactor = -1, alphaFunc = -1, alphaRef = -1;
+        GLint worldViewProjection = -1, screenToClip = -1, alphaFunc = -1, alphaRef = -1;
         ShadingState sent;
         bool sentValid = false;
     };

@@ -90,8 +90,7 @@ HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels
 
 HRESULT GlTexture::CreateGlTexture() {
     device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     glGenTextures(1, &texture);
     {
         TextureBinding binding(texture);
@@ -123,6 +122,7 @@ GlTexture::GlTexture(GlDevice* owner, DWORD usage, const ColorFormat& format, D3
 GlTexture::~GlTexture() {
     if (texture != 0) {
         device->MakeCurrent();
+        device->ForgetTexture(texture);
         glDeleteTextures(1, &texture);
     }
 }

@@ -21,10 +21,9 @@ HRESULT GlVertexBuffer::Create(GlDevice* device, UINT length, DWORD usage, DWORD
     }
     std::memset(created->memory.get(), 0, length);
     device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    DiscardGlErrors();
     glGenBuffers(1, &created->buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, created->buffer);
+    device->BindArrayBuffer(created->buffer);
     glBufferData(GL_ARRAY_BUFFER, length, created->memory.get(),
                  (usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     if (glGetError() != GL_NO_ERROR) {
@@ -66,7 +65,7 @@ HRESULT GlVertexBuffer::Unlock() {
     locked = false;
     if ((lockFlags & D3DLOCK_READONLY) == 0 && lockSize > 0) {
         device->MakeCurrent();
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        device->BindArrayBuffer(buffer);
         glBufferSubData(GL_ARRAY_BUFFER, lockOffset, lockSize, memory.get() + lockOffset);
         D3D8GL_CHECK();
     }

@@ -23,8 +23,10 @@ SDL_Window* SdlWindowFromHwnd(HWND window);
 HWND HwndFromSdlWindow(SDL_Window* window);
 
 // The OpenGL attributes every SDL window of the stand-in is made with (3.3 core, double buffered,
-// RGB 888 without alpha, depth 24 with stencil 8, no multisampling); the device sets them again
-// before it makes a context, and for its hidden probe window.
+// RGB 888 without alpha, depth 24, no stencil, no multisampling): the window exists before the
+// device knows its depth format, so it has what D16 and D24X8 need and nothing they do not (a
+// stencil would make every depth clear a masked one); a D24S8 device draws offscreen. The device
+// sets them again before it makes a context, and for its hidden probe window.
 void SetSdlGlAttributes();
 
 struct WindowGeometry {
