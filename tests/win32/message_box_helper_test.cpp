@@ -25,7 +25,7 @@
 #include "platform/win32/sdl/sdl_message_box_child.h"
 #include "platform/win32/sdl/sdl_message_box_helper_path.h"
 #include "platform/win32/sdl/sdl_message_box_in_process.h"
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace {
 

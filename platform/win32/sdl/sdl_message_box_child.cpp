@@ -16,7 +16,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace win32 {
 

@@ -5,7 +5,7 @@
 #include <signal.h>
 
 #include "platform/win32/sdl/sdl_message_box_forks.h"
-#include "platform/win32/sdl/termination.h"
+#include "platform/win32/sdl/termination_signals.h"
 
 namespace win32 {
 
