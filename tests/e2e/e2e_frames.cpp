@@ -67,7 +67,14 @@ protected:
 };
 
 TEST_F(ProgramFrames, F12HeldWritesConsecutiveScreenshotsOfTheDesktopShowingTheSphere) {
-    HoldKey("F12", 0.25);
+    // F12 stays down until the program has written two shots: it writes one per frame and looks
+    // at the key once per frame, so how long two frames take depends on the machine's load.
+    KeyDown("F12");
+    const bool twoWritten = WaitUntil([&] { return ScreenshotFiles(dir).size() >= 2; }, 20);
+    KeyUp("F12");
+    ASSERT_TRUE(twoWritten) << "F12 held for 20 s wrote " << ScreenshotFiles(dir).size()
+                            << " screenshots, not two\n"
+                            << ReadFile(program->Output());
     ASSERT_GT(WaitForScreenshots(dir, 0), 0u) << ReadFile(program->Output());
     Quit();
     std::vector<std::string> files = ScreenshotFiles(dir);

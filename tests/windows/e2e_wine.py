@@ -4,9 +4,10 @@
     e2e_wine.py CASE LUMAVETH_EXE WINDOW_PROBE_EXE DATA_DIR
 
 Each case runs the program in a fresh working directory (its own data/), drives it with real key
-events (xdotool, each key held 0.2 s: the program reads a key table that a tap would miss), reads
-the screen from the X server's root window, and asks window_probe.exe what only Win32 can tell (the
-window class and client size, the texts of a message box). Exit code 0 when the case holds.
+events (xdotool, each key held 0.2 s: the program reads a key table that a tap would miss; a key
+the program reads from that table is held again until its effect shows), reads the screen from
+the X server's root window, and asks window_probe.exe what only Win32 can tell (the window class
+and client size, the texts of a message box). Exit code 0 when the case holds.
 """
 import os
 import shutil
@@ -36,6 +37,24 @@ def hold(key, seconds=0.2):
     run("xdotool", "keydown", key)
     time.sleep(seconds)
     run("xdotool", "keyup", key)
+
+
+def hold_until(key, done, seconds=30, every=2.0):
+    """Holds key again every `every` s until done() holds (True) or `seconds` have passed (False).
+
+    The program drains its message queue and then reads its key table, once per frame: on a
+    loaded machine one frame can outlast a hold, and a press and release seen in one pass are no
+    press at all. So a key whose effect the program shows is held again until the effect comes.
+    """
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        hold(key)
+        again = min(time.monotonic() + every, deadline)
+        while time.monotonic() < again:
+            if done():
+                return True
+            time.sleep(0.05)
+    return done()
 
 
 class Program:
@@ -91,9 +110,13 @@ class Program:
             check(False, f"the program did not end within {seconds} s")
             return None
 
-    def quit_with_escape(self):
-        hold("Escape")
-        code = self.exit_code()
+    def quit_with_escape(self, seconds=30):
+        if hold_until("Escape", lambda: self.process.poll() is not None, seconds):
+            code = self.process.returncode
+        else:
+            self.process.kill()
+            check(False, f"Esc held every 2 s for {seconds} s did not end the program")
+            code = None
         check(code == 0, f"Esc ends the program with exit code 0 (got {code})")
 
     def cleanup(self):
@@ -213,11 +236,10 @@ def case_screenshot(exe, probe, data_dir):
         if not check(client is not None, "the window appears"):
             return
         time.sleep(1.0)
-        hold("F12")
-        time.sleep(0.5)
-        program.quit_with_escape()
         path = os.path.join(program.dir, "screen000.bmp")
-        if not check(os.path.exists(path), "F12 wrote screen000.bmp"):
+        written = hold_until("F12", lambda: os.path.exists(path), seconds=20)
+        program.quit_with_escape()
+        if not check(written, "F12 wrote screen000.bmp"):
             return
         with open(path, "rb") as f:
             data = f.read()

@@ -60,11 +60,13 @@ set_tests_properties(win_package PROPERTIES LABELS wine)
 # End to end: lumaveth.exe under Wine on the suite's virtual display, keys held through xdotool,
 # the screen read from the X server (Wine's GetFrontBuffer gives black), the window's class and
 # the message boxes' texts asked of Win32 by window_probe.exe. One display: one case at a time.
+# The timeout leaves room for the cases' own bounded waits (a window, then Esc held again for up to
+# 30 s, twice in window_sizes), so that a case which fails says why instead of being cut off.
 add_executable(window_probe ${CMAKE_SOURCE_DIR}/tests/windows/window_probe.cpp)
 foreach(case window_sizes question_answered missing_texture earth_and_frame_rate screenshot)
   add_test(NAME win_e2e_${case}
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/windows/e2e_wine.py ${case} $<TARGET_FILE:lumaveth>
       $<TARGET_FILE:window_probe> ${CMAKE_SOURCE_DIR}/data)
-  set_tests_properties(win_e2e_${case} PROPERTIES LABELS "wine;e2e" TIMEOUT 90 RESOURCE_LOCK wine_display)
+  set_tests_properties(win_e2e_${case} PROPERTIES LABELS "wine;e2e" TIMEOUT 180 RESOURCE_LOCK wine_display)
 endforeach()
 include(${CMAKE_SOURCE_DIR}/tests/windows/setup_tests.cmake)
