@@ -48,6 +48,10 @@ bench_packages=(
   valgrind linux-perf
 )
 
+# npm installs the web suite's puppeteer-core (tests/web/install.sh); a Node.js that brings its own
+# npm needs no Debian one.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
+
 case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
