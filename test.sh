@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Lumaveth and runs all its tests: the plain build, the sanitizer build (ASan + UBSan, leaks
-# reported), short runs of the fuzz targets, and the Windows build (cross-built with MinGW-w64) with
-# its tests under Wine. Installs the Debian packages it needs first.
+# reported), short runs of the fuzz targets, the Windows build (cross-built with MinGW-w64) with
+# its tests under Wine, and the web build (emscripten) in headless Chromium. Installs the Debian
+# packages it needs first.
 set -uo pipefail
 cd "$(dirname "$0")" || exit 1
 ./deps.sh test || exit 1
