@@ -2,6 +2,7 @@
 # Installs the Debian packages Lumaveth needs, skipping those already there; safe to run again.
 #   ./deps.sh run    what building and running the program needs (run.sh)
 #   ./deps.sh test   that and what its tests need (test.sh)
+#   ./deps.sh web    what building the program and serving its web page need (web/serve.sh)
 #   ./deps.sh        all of it, with the benchmarks' tools
 # Run by a user other than root it installs through sudo; where there is no sudo (or sudo refuses)
 # it names the missing packages and the command that installs them as root, and ends with 1. When
@@ -37,10 +38,13 @@ test_packages=(
   zip unzip
   # the Windows setup program (lumaveth-<version>-setup.exe) is made with NSIS's makensis
   nsis
-  # the web build (tests/web/): Debian's emscripten compiles the program to WebAssembly offline,
-  # Debian's chromium runs it headless; puppeteer-core drives it (npm, tests/web/install.sh)
-  emscripten chromium
 )
+
+# The web build (web/serve.sh, tests/web/): Debian's emscripten compiles the program to WebAssembly
+# offline; the tests run it in Debian's chromium, headless, driven by puppeteer-core (npm,
+# tests/web/install.sh).
+web_packages=(emscripten)
+test_packages+=(chromium)
 
 # The benchmarks' tools besides: bench/instructions.sh counts a frame's instructions under
 # callgrind, bench/profile.sh samples the main threads with perf.
@@ -54,10 +58,11 @@ command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 
 case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  all) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${bench_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test|all]" >&2
+    echo "usage: $0 [run|test|web|all]" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 port="${1:-8080}"
-"$root/deps.sh"
+"$root/deps.sh" web
 if [ ! -f "$root/build-web/build.ninja" ]; then
   cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" -DLUMAVETH_TESTS=OFF >/dev/null
