@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -80,18 +81,66 @@ std::string Output(const std::string& command) {
     return output;
 }
 
-bool HasDialog(const std::string& caption) {
-    return Output("xwininfo -name '" + caption + "' 2>/dev/null | grep -c 'Map State: IsViewable'") == "1\n";
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+std::string Title(Display* display, Window window) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    char* name = nullptr;
+    if (title.empty() && XFetchName(display, window, &name) && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool HasViewable(Display* display, Window parent, const std::string& caption, int depth) {
+    Window root = 0;
+    Window parentOut = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
+        return false;
+    }
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        found = (XGetWindowAttributes(display, children[i], &attributes) &&
+                 attributes.map_state == IsViewable && Title(display, children[i]) == caption) ||
+                (depth > 0 && HasViewable(display, children[i], caption, depth - 1));
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
 }
 
 bool WaitFor(bool expected, const std::string& caption, int seconds) {
-    for (int attempt = 0; attempt < seconds * 20; ++attempt) {
-        if (HasDialog(caption) == expected) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
     }
-    return false;
+    XSetErrorHandler(IgnoreXErrors);  // windows come and go while the tree is walked
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool seen = HasViewable(display, DefaultRootWindow(display), caption, 2) == expected;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = HasViewable(display, DefaultRootWindow(display), caption, 2) == expected;
+    }
+    XCloseDisplay(display);
+    return seen;
 }
 
 class MessageBoxHelperTest : public ::testing::Test {
@@ -224,30 +273,39 @@ TEST_F(MessageBoxHelperTest, RealHelperKilledTakesItsDialogAlong) {
 // program killed outright.
 TEST_F(MessageBoxHelperTest, InProcessBoxClosedBySignalAndGoneWithTheProgram) {
     const std::string caption = "Lumaveth in process";
-    std::atomic<bool> shown{false};
-    std::thread signaller([&] {
-        shown = WaitFor(true, caption, 20);
-        kill(getpid(), SIGTERM);
-    });
+    // The signal comes from a process of its own that looks at the display: a thread of this one
+    // looking while the box forks its dialog would hand the dialog what it holds at that moment,
+    // popen's pipe (whose end the thread then waits for as long as the dialog lives) or Xlib's lock
+    // (which the dialog then waits for for ever), and the signal would never be sent.
+    const pid_t program = getpid();
+    const pid_t signaller = fork();
+    ASSERT_GE(signaller, 0);
+    if (signaller == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const bool shown = WaitFor(true, caption, 20);
+        kill(program, SIGTERM);
+        _exit(shown ? 0 : 1);
+    }
     int chosen = -1;
     alarm(60);
     EXPECT_FALSE(win32::ShowSdlBoxInProcess(Question(caption), &chosen));
     alarm(0);
-    signaller.join();
-    ASSERT_TRUE(shown) << "no box was shown";
+    int status = 0;
+    ASSERT_EQ(waitpid(signaller, &status, 0), signaller);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no box was shown";
     EXPECT_TRUE(win32::termination::Take());
     EXPECT_TRUE(WaitFor(false, caption, 5)) << "the dialog outlived the signal";
 
     const std::string killedCaption = "Lumaveth in process killed";
-    const pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
         win32::ShowSdlBoxInProcess(Question(killedCaption), &chosen);
         _exit(0);
     }
     ASSERT_TRUE(WaitFor(true, killedCaption, 20)) << "no box was shown";
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
     EXPECT_TRUE(WaitFor(false, killedCaption, 5)) << "the dialog outlived the program";
 }
 
