@@ -1,5 +1,6 @@
-// OpenRegularFile on Linux: the open is non-blocking, so a FIFO without a writer (or a device) does
-// not hold the program, and a folder (which opens for reading here, not on Windows) is refused too.
+// OpenRegularFile on POSIX, Linux's files and the page's in-memory ones alike: the open is
+// non-blocking, so a FIFO without a writer (or a device) does not hold the program, and a folder
+// (which opens for reading here, not on Windows) is refused too.
 #include "platform/d3dx/texture_file.h"
 
 #include <fcntl.h>
