@@ -71,7 +71,7 @@ else
 fi
 
 # The web build (Debian's emscripten) and its suite in headless Chromium; puppeteer-core first.
-if tests/web/install.sh && build build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake; then
+if tests/web/install.sh build-web/web-packages && build build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake; then
   run_suite "web build in headless Chromium" build-web -L web
 else
   echo "web build failed"; status=1; failed=$((failed + 1))

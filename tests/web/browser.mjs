@@ -4,7 +4,13 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {createRequire} from 'node:module';
+
+// puppeteer-core lives in a folder of the build (tests/web/install.sh), not beside these files:
+// LUMAVETH_WEB_PACKAGES names it, build-web/web-packages of this checkout otherwise.
+const packages = process.env.LUMAVETH_WEB_PACKAGES ||
+  path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../build-web/web-packages');
+const puppeteer = createRequire(path.join(packages, 'package.json'))('puppeteer-core');
 
 export const chromiumPath = process.env.LUMAVETH_CHROMIUM || '/usr/bin/chromium';
 
