@@ -33,7 +33,11 @@ export async function launch({width = 1280, height = 1024, screenWidth = width, 
   let browser;
   try {
     // Over a pipe rather than a port: the browser ends by itself when this process ends, however it ends.
-    browser = await puppeteer.launch({executablePath: chromiumPath, headless: true, args, pipe: true,
+    // Chromium keeps crash reports under XDG_CONFIG_HOME and GLib a cache under XDG_CACHE_HOME,
+    // whatever the profile folder: both go into the profile, removed with it, not the user's home.
+    const env = {...process.env, XDG_CONFIG_HOME: path.join(profile, 'config'),
+                 XDG_CACHE_HOME: path.join(profile, 'cache')};
+    browser = await puppeteer.launch({executablePath: chromiumPath, headless: true, args, pipe: true, env,
                                           userDataDir: profile, dumpio: Boolean(process.env.LUMAVETH_DUMPIO),
                                           defaultViewport: null});
   } catch (error) {

@@ -18,5 +18,7 @@ if ! command -v npm >/dev/null; then
 fi
 cp "$here/package.json" "$here/package-lock.json" "$folder/"
 cd "$folder"
-PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+# npm's cache and logs stay in the folder too, not in the user's home.
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error --update-notifier=false \
+  --cache "$folder/npm-cache" --logs-dir "$folder/npm-logs"
 cp package-lock.json node_modules/.lumaveth-lock
