@@ -171,8 +171,14 @@ std::string Obj(IUnknown* object) {
 std::string Wnd(HWND window) { return window ? "hwnd" : "null"; }
 std::string Rect(const RECT* rect) {
     if (!rect) return "null";
-    return "{" + Num(rect->left) + "," + Num(rect->top) + "," + Num(rect->right) + "," + Num(rect->bottom) +
-           "}";
+    // Appended piece by piece: GCC 12 at -O3 takes "{" + std::string for an overlapping copy
+    // (-Wrestrict), a false alarm that warnings as errors would turn into a failed build.
+    std::string text = "{";
+    for (const LONG side : {rect->left, rect->top, rect->right, rect->bottom}) {
+        if (text.size() > 1) text += ',';
+        text += Num(side);
+    }
+    return text + "}";
 }
 
 UINT PitchFor(UINT width, D3DFORMAT format) {
