@@ -70,3 +70,7 @@ foreach(case window_sizes question_answered missing_texture earth_and_frame_rate
   set_tests_properties(win_e2e_${case} PROPERTIES LABELS "wine;e2e" TIMEOUT 180 RESOURCE_LOCK wine_display)
 endforeach()
 include(${CMAKE_SOURCE_DIR}/tests/windows/setup_tests.cmake)
+
+# Recorded state blocks on Wine's Direct3D 8: the same cases as the OpenGL device's.
+lumaveth_windows_test(win_d3d8_state_blocks SOURCES ${testsDir}/d3d8/state_block_test.cpp
+  LIBS lumaveth_d3d8 user32)

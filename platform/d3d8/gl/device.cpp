@@ -164,6 +164,7 @@ HRESULT GlDevice::Initialize() {
 GlDevice::~GlDevice() {
     if (context != nullptr) {
         MakeCurrent();
+        DeleteStateBlocks();
         ReleaseBindings();
         backBuffer.Destroy();
         program.Destroy();

@@ -17,8 +17,12 @@
 // [X] textures in the default, managed and system-memory pools; UpdateTexture from system memory
 //     into the default pool
 // [X] QueryInterface answers IUnknown and IDirect3DDevice8
-// [ ] the rest of IDirect3DDevice8 (swap chains, Reset, render targets, lights, state blocks,
-//     shaders, palettes, index buffers, patches): D3DERR_INVALIDCALL, 0 or nothing
+// [X] recorded state blocks (BeginStateBlock ... EndStateBlock, Capture, Apply, Delete) of every
+//     state the device keeps: render and stage states, textures, transforms, viewport, vertex
+//     shader, stream source
+// [ ] CreateStateBlock (the predefined sets of states): D3DERR_INVALIDCALL
+// [ ] the rest of IDirect3DDevice8 (swap chains, Reset, render targets, lights, shaders,
+//     palettes, index buffers, patches): D3DERR_INVALIDCALL, 0 or nothing
 // [ ] Present's rectangles, window override and dirty region are not honoured
 // [ ] lights and materials, fog, stencil operations, point sprites
 #ifndef LUMAVETH_D3D8_GL_DEVICE_H
@@ -45,6 +49,7 @@ namespace d3d8gl {
 class GlDirect3D8;
 class GlTexture;
 class GlVertexBuffer;
+struct StateBlock;
 
 constexpr int renderStateCount = 256;
 constexpr int stageCount = 8;
@@ -56,7 +61,8 @@ public:
     static HRESULT Create(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters,
                           IDirect3DDevice8** result);
 
-    // device.cpp, device_state.cpp, device_draw.cpp, device_present.cpp, device_front_buffer.cpp
+    // device.cpp, device_state.cpp, device_state_block.cpp, device_draw.cpp, device_present.cpp,
+    // device_front_buffer.cpp
     HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D8** direct3d) override;
     HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS8* caps) override;
     HRESULT STDMETHODCALLTYPE GetDisplayMode(D3DDISPLAYMODE* mode) override;
@@ -99,6 +105,12 @@ public:
                                               UINT stride) override;
     HRESULT STDMETHODCALLTYPE GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** streamData,
                                               UINT* stride) override;
+    HRESULT STDMETHODCALLTYPE BeginStateBlock() override;
+    HRESULT STDMETHODCALLTYPE EndStateBlock(DWORD* token) override;
+    HRESULT STDMETHODCALLTYPE ApplyStateBlock(DWORD token) override;
+    HRESULT STDMETHODCALLTYPE CaptureStateBlock(DWORD token) override;
+    HRESULT STDMETHODCALLTYPE DeleteStateBlock(DWORD token) override;
+    HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE type, DWORD* token) override;
 
     // device_unused.cpp: what nothing here calls.
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
@@ -147,12 +159,6 @@ public:
     HRESULT STDMETHODCALLTYPE GetLightEnable(DWORD index, BOOL* enable) override;
     HRESULT STDMETHODCALLTYPE SetClipPlane(DWORD index, const float* plane) override;
     HRESULT STDMETHODCALLTYPE GetClipPlane(DWORD index, float* plane) override;
-    HRESULT STDMETHODCALLTYPE BeginStateBlock() override;
-    HRESULT STDMETHODCALLTYPE EndStateBlock(DWORD* token) override;
-    HRESULT STDMETHODCALLTYPE ApplyStateBlock(DWORD token) override;
-    HRESULT STDMETHODCALLTYPE CaptureStateBlock(DWORD token) override;
-    HRESULT STDMETHODCALLTYPE DeleteStateBlock(DWORD token) override;
-    HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE type, DWORD* token) override;
     HRESULT STDMETHODCALLTYPE SetClipStatus(const D3DCLIPSTATUS8* clipStatus) override;
     HRESULT STDMETHODCALLTYPE GetClipStatus(D3DCLIPSTATUS8* clipStatus) override;
     HRESULT STDMETHODCALLTYPE ValidateDevice(DWORD* passes) override;
@@ -224,6 +230,19 @@ private:
     void SendContextState();
     void MakeShading();
     void MakeStageSampling();
+    // What SetTexture, SetStreamSource and SetViewport do beneath their checks, and what applying
+    // a state block does for each of them.
+    void BindTexture(DWORD stage, GlTexture* texture);
+    void BindStreamSource(GlVertexBuffer* buffer, UINT stride);
+    void StoreViewport(const D3DVIEWPORT8& value) {
+        viewport = value;
+        dirty |= dirtyViewport | dirtyShading;
+    }
+
+    // device_state_block.cpp
+    // The block of a token EndStateBlock handed out; null for any other token.
+    StateBlock* FindStateBlock(DWORD token) const;
+    void DeleteStateBlocks();
 
     // device_draw.cpp
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,
@@ -307,6 +326,12 @@ private:
     GlVertexBuffer* streamSource = nullptr;
     UINT streamStride = 0;
     DWORD vertexShader = 0;
+
+    // The block being recorded between BeginStateBlock and EndStateBlock: the Set calls store into
+    // it instead of into the state above.
+    StateBlock* recording = nullptr;
+    // The blocks handed out, at their token less one; null where one was deleted.
+    std::vector<StateBlock*> stateBlocks;
 };
 
 }  // namespace d3d8gl

@@ -222,7 +222,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitive
     HRESULT hr = Draw(primitiveType, primitiveCount, gl.streamingArray, streamingBuffer,
                       vertexStreamZeroStride, static_cast<GLint>(offset / vertexStride));
     // D3D8 leaves no stream source set after a DrawPrimitiveUP.
-    if (streamSource != nullptr) SetStreamSource(0, nullptr, 0);
+    if (streamSource != nullptr) BindStreamSource(nullptr, 0);
     return hr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/state_block.h"
 #include "platform/d3d8/gl/texture.h"
 #include "platform/d3d8/gl/vertex_buffer.h"
 
@@ -154,6 +155,10 @@ void GlDevice::MakeShading() {
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (static_cast<unsigned>(state) >= static_cast<unsigned>(renderStateCount)) return D3DERR_INVALIDCALL;
+    if (recording != nullptr) {
+        recording->RecordValue(&renderStates[state], value, DirtiedByRenderState(state));
+        return D3D_OK;
+    }
     if (renderStates[state] == value) return D3D_OK;
     renderStates[state] = value;
     dirty |= DirtiedByRenderState(state);
@@ -186,6 +191,10 @@ void GlDevice::MakeStageSampling() {
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
     if (stage >= static_cast<DWORD>(stageCount) || static_cast<unsigned>(type) >= unsigned{stageStateCount}) {
         return D3DERR_INVALIDCALL;
+    }
+    if (recording != nullptr) {
+        recording->RecordValue(&stageStates[stage][type], value, stage == 0 ? DirtiedByStageState(type) : 0);
+        return D3D_OK;
     }
     if (stageStates[stage][type] == value) return D3D_OK;
     stageStates[stage][type] = value;
@@ -221,8 +230,15 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
     if (matrix == nullptr) return D3DERR_INVALIDCALL;
     D3DMATRIX* slot = TransformSlot(state, world, view, projection, textureTransforms);
     if (slot == nullptr) return D3DERR_INVALIDCALL;
+    // Only world, view and projection are drawn with; the texture transforms are kept.
+    const unsigned dirties =
+        slot == &world || slot == &view || slot == &projection ? unsigned{dirtyTransform} : 0u;
+    if (recording != nullptr) {
+        recording->RecordTransform(slot, *matrix, dirties);
+        return D3D_OK;
+    }
     *slot = *matrix;
-    if (slot == &world || slot == &view || slot == &projection) dirty |= dirtyTransform;
+    dirty |= dirties;
     return D3D_OK;
 }
 
@@ -243,8 +259,11 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT8* newViewport) {
         !(v.MaxZ >= 0.0f && v.MaxZ <= 1.0f)) {
         return D3DERR_INVALIDCALL;
     }
-    viewport = v;
-    dirty |= dirtyViewport | dirtyShading;
+    if (recording != nullptr) {
+        recording->RecordViewport(v);
+        return D3D_OK;
+    }
+    StoreViewport(v);
     return D3D_OK;
 }
 
@@ -260,13 +279,18 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     auto* glTexture = static_cast<GlTexture*>(static_cast<IDirect3DTexture8*>(texture));
     // A system-memory texture has no GL texture to draw with: it only feeds UpdateTexture.
     if (glTexture != nullptr && glTexture->Pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-    if (textures[stage] == glTexture) return D3D_OK;
-    if (glTexture != nullptr) glTexture->Bind();
-    GlTexture* previous = textures[stage];
-    textures[stage] = glTexture;
-    if (stage == 0) dirty |= dirtyTexture | dirtySampling | dirtyShading;
-    if (previous != nullptr) previous->Unbind();
+    if (recording != nullptr) {
+        recording->RecordTexture(stage, glTexture);
+        return D3D_OK;
+    }
+    BindTexture(stage, glTexture);
     return D3D_OK;
+}
+
+void GlDevice::BindTexture(DWORD stage, GlTexture* texture) {
+    if (textures[stage] == texture) return;
+    if (stage == 0) dirty |= dirtyTexture | dirtySampling | dirtyShading;
+    StateBlock::Hold(textures[stage], texture);
 }
 
 HRESULT GlDevice::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
@@ -283,13 +307,18 @@ HRESULT GlDevice::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
 HRESULT GlDevice::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData, UINT stride) {
     if (streamNumber != 0) return D3DERR_INVALIDCALL;
     auto* buffer = static_cast<GlVertexBuffer*>(streamData);
-    if (buffer != nullptr) buffer->Bind();
-    GlVertexBuffer* previous = streamSource;
-    streamSource = buffer;
+    if (recording != nullptr) {
+        recording->RecordStreamSource(buffer, stride);
+        return D3D_OK;
+    }
+    BindStreamSource(buffer, stride);
+    return D3D_OK;
+}
+
+void GlDevice::BindStreamSource(GlVertexBuffer* buffer, UINT stride) {
+    StateBlock::Hold(streamSource, buffer);
     streamStride = stride;
     dirty |= dirtyVertices;
-    if (previous != nullptr) previous->Unbind();
-    return D3D_OK;
 }
 
 HRESULT GlDevice::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** streamData, UINT* stride) {
@@ -308,6 +337,10 @@ HRESULT GlDevice::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** st
 HRESULT GlDevice::SetVertexShader(DWORD handle) {
     // Only fixed-function vertex formats: a handle is an FVF code, checked when drawing (0, the
     // value of a new device, comes back here when a caller restores what it saved).
+    if (recording != nullptr) {
+        recording->RecordVertexShader(handle);
+        return D3D_OK;
+    }
     vertexShader = handle;
     dirty |= dirtyVertices;
     return D3D_OK;

@@ -67,12 +67,6 @@ HRESULT GlDevice::LightEnable(DWORD, BOOL) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::GetLightEnable(DWORD, BOOL*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::SetClipPlane(DWORD, const float*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::GetClipPlane(DWORD, float*) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::BeginStateBlock() { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::EndStateBlock(DWORD*) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::ApplyStateBlock(DWORD) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::CaptureStateBlock(DWORD) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::DeleteStateBlock(DWORD) { return D3DERR_INVALIDCALL; }
-HRESULT GlDevice::CreateStateBlock(D3DSTATEBLOCKTYPE, DWORD*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::SetClipStatus(const D3DCLIPSTATUS8*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::GetClipStatus(D3DCLIPSTATUS8*) { return D3DERR_INVALIDCALL; }
 HRESULT GlDevice::ValidateDevice(DWORD*) { return D3DERR_INVALIDCALL; }
