@@ -9,8 +9,8 @@
 //     breaks at CR, LF and CR LF; returns the text's height
 // [X] DrawTextW: the UTF-16 text in the ANSI code page ("?" for what it lacks), then as DrawTextA
 // [ ] DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_WORDBREAK, DT_SINGLELINE: drawn as DT_LEFT | DT_TOP
-// [X] Begin / End bracket any number of DrawTextA calls and put back every device state they changed;
-//     DrawTextA outside them brackets itself
+// [X] Begin / End bracket any number of DrawTextA calls and put back every device state they changed
+//     (through two state blocks where the device records them); DrawTextA outside them brackets itself
 // [X] QueryInterface answers IUnknown and ID3DXFont
 // [X] OnLostDevice / OnResetDevice: the glyph texture is managed and survives a reset; an open
 //     Begin is ended at OnLostDevice
@@ -114,7 +114,11 @@ public:
         if (texture == nullptr) {
             return E_FAIL;
         }
-        return FillGlyphTexture(texture, format, glyphs, coverage);
+        result = FillGlyphTexture(texture, format, glyphs, coverage);
+        if (SUCCEEDED(result)) {
+            state.Record(device, texture);
+        }
+        return result;
     }
 
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** result) override {
@@ -207,20 +211,27 @@ public:
         return DrawTextA(ansiText.data(), static_cast<INT>(ansiText.size()), rect, format, color);
     }
 
+    // A device reset deletes state blocks: the font's go before it and are made again after it.
     HRESULT STDMETHODCALLTYPE OnLostDevice() override {
         if (begun) {
             End();
         }
+        state.Forget(device);
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override {
+        state.Record(device, texture);
+        return S_OK;
+    }
 
 private:
     ~Font() {
         if (begun) {
             End();
         }
+        // The blocks hold the glyph texture.
+        state.Forget(device);
         if (texture != nullptr) {
             texture->Release();
         }

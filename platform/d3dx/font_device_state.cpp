@@ -1,6 +1,8 @@
 // The font's own render and stage states, and saving and putting back the caller's around a text.
 #include "platform/d3dx/font_device_state.h"
 
+#include <initializer_list>
+
 namespace d3dx {
 
 namespace {
@@ -35,9 +37,76 @@ constexpr StageStateValue fontStageStates[FontDeviceState::stageStateCount] = {
     {D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP}, {D3DTSS_TEXCOORDINDEX, 0},
 };
 
+// Every state the font draws with, set to its own values; recorded into a block, these calls
+// make both of the font's blocks.
+void SetFontStates(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture) {
+    for (const RenderStateValue& entry : fontRenderStates) device->SetRenderState(entry.state, entry.value);
+    for (const StageStateValue& entry : fontStageStates)
+        device->SetTextureStageState(0, entry.type, entry.value);
+    device->SetTexture(0, glyphTexture);
+    device->SetVertexShader(fontVertexFormat);
+}
+
+// The token of a block of what `sets` sets; 0 where the device records no blocks.
+template <typename Sets>
+DWORD RecordBlock(IDirect3DDevice8* device, Sets sets) {
+    if (FAILED(device->BeginStateBlock())) {
+        return 0;
+    }
+    sets();
+    DWORD token = 0;
+    if (FAILED(device->EndStateBlock(&token))) {
+        return 0;
+    }
+    return token;
+}
+
 }  // namespace
 
+void FontDeviceState::Record(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture) {
+    Forget(device);
+    drawBlock = RecordBlock(device, [&] { SetFontStates(device, glyphTexture); });
+    if (drawBlock == 0) {
+        return;
+    }
+    // The caller's block also holds stream 0, which the font's draws leave unset.
+    callerBlock = RecordBlock(device, [&] {
+        SetFontStates(device, glyphTexture);
+        device->SetStreamSource(0, nullptr, 0);
+    });
+    if (callerBlock == 0) {
+        Forget(device);
+    }
+}
+
+void FontDeviceState::Forget(IDirect3DDevice8* device) {
+    for (DWORD* token : {&drawBlock, &callerBlock}) {
+        if (*token != 0) {
+            device->DeleteStateBlock(*token);
+            *token = 0;
+        }
+    }
+}
+
 void FontDeviceState::Apply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture) {
+    if (drawBlock != 0 && SUCCEEDED(device->CaptureStateBlock(callerBlock)) &&
+        SUCCEEDED(device->ApplyStateBlock(drawBlock))) {
+        usedBlocks = true;
+        return;
+    }
+    usedBlocks = false;
+    ReadAndApply(device, glyphTexture);
+}
+
+void FontDeviceState::Restore(IDirect3DDevice8* device) {
+    if (usedBlocks) {
+        device->ApplyStateBlock(callerBlock);
+        return;
+    }
+    RestoreRead(device);
+}
+
+void FontDeviceState::ReadAndApply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture) {
     // A state the device cannot read back is set all the same and put back as it was read: unknown.
     for (int i = 0; i < renderStateCount; ++i) {
         Saved& saved = renderStates[i];
@@ -82,7 +151,7 @@ void FontDeviceState::Apply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTe
     }
 }
 
-void FontDeviceState::Restore(IDirect3DDevice8* device) {
+void FontDeviceState::RestoreRead(IDirect3DDevice8* device) {
     device->SetStreamSource(0, streamData, streamStride);
     if (streamData != nullptr) {
         streamData->Release();

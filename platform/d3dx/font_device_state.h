@@ -7,6 +7,13 @@
 // MODULATE(texture, diffuse) with point filtering, no mipmaps and clamped addressing, the glyph
 // texture and the pre-transformed vertex format. Restore puts back exactly what Apply changed, and
 // always stream 0, which DrawPrimitiveUP leaves unset.
+//
+// Where the device records state blocks, Record makes two once: one that sets the font's states,
+// and one of the same states to keep the caller's in. Apply then captures the caller's states into
+// the second and applies the first, and Restore applies the second: three calls in place of a Get
+// and a Set for each state, with the same states before and after. Forget deletes both; without
+// them (a device that refuses state blocks, or before Record) Apply and Restore read and set each
+// state as above.
 #ifndef LUMAVETH_PLATFORM_D3DX_FONT_DEVICE_STATE_H
 #define LUMAVETH_PLATFORM_D3DX_FONT_DEVICE_STATE_H
 
@@ -26,10 +33,20 @@ public:
     FontDeviceState(const FontDeviceState&) = delete;
     FontDeviceState& operator=(const FontDeviceState&) = delete;
 
+    // Records the two state blocks where the device can; nothing where it cannot.
+    void Record(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture);
+    // Deletes them.
+    void Forget(IDirect3DDevice8* device);
     void Apply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture);
     void Restore(IDirect3DDevice8* device);
 
 private:
+    void ReadAndApply(IDirect3DDevice8* device, IDirect3DTexture8* glyphTexture);
+    void RestoreRead(IDirect3DDevice8* device);
+
+    DWORD drawBlock = 0;  // 0: none
+    DWORD callerBlock = 0;
+    bool usedBlocks = false;  // by the last Apply
     struct Saved {
         DWORD value = 0;
         bool changed = false;

@@ -74,3 +74,5 @@ include(${CMAKE_SOURCE_DIR}/tests/windows/setup_tests.cmake)
 # Recorded state blocks on Wine's Direct3D 8: the same cases as the OpenGL device's.
 lumaveth_windows_test(win_d3d8_state_blocks SOURCES ${testsDir}/d3d8/state_block_test.cpp
   LIBS lumaveth_d3d8 user32)
+lumaveth_windows_test(win_d3dx_font_caller_states SOURCES ${testsDir}/d3dx_font/font_caller_states_test.cpp
+  LIBS lumaveth_d3dx lumaveth_d3d8 user32 gdi32)
