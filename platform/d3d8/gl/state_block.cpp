@@ -26,21 +26,17 @@ StateBlock::~StateBlock() {
     Hold(streamSource, nullptr);
 }
 
-void StateBlock::Hold(GlTexture*& slot, GlTexture* texture) {
-    if (slot == texture) return;
-    if (texture != nullptr) texture->Bind();
-    GlTexture* previous = slot;
-    slot = texture;
+template <typename Resource>
+void StateBlock::Hold(Resource*& slot, std::type_identity_t<Resource>* resource) {
+    if (slot == resource) return;
+    if (resource != nullptr) resource->Bind();
+    Resource* previous = slot;
+    slot = resource;
     if (previous != nullptr) previous->Unbind();
 }
 
-void StateBlock::Hold(GlVertexBuffer*& slot, GlVertexBuffer* buffer) {
-    if (slot == buffer) return;
-    if (buffer != nullptr) buffer->Bind();
-    GlVertexBuffer* previous = slot;
-    slot = buffer;
-    if (previous != nullptr) previous->Unbind();
-}
+template void StateBlock::Hold(GlTexture*& slot, GlTexture* resource);
+template void StateBlock::Hold(GlVertexBuffer*& slot, GlVertexBuffer* resource);
 
 void StateBlock::RecordValue(DWORD* slot, DWORD value, unsigned dirties) {
     EntryFor(values, [&](const Value& e) { return e.slot == slot; }, {slot, 0, dirties}).value = value;

@@ -11,6 +11,7 @@
 
 #include <d3d8.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace d3d8gl {
@@ -48,9 +49,9 @@ struct StateBlock {
     void RecordVertexShader(DWORD handle);
     void RecordStreamSource(GlVertexBuffer* buffer, UINT stride);
 
-    // Holds `texture` (or `buffer`) in place of what `slot` held.
-    static void Hold(GlTexture*& slot, GlTexture* texture);
-    static void Hold(GlVertexBuffer*& slot, GlVertexBuffer* buffer);
+    // Holds `resource` (a GlTexture or a GlVertexBuffer, or null) in place of what `slot` held.
+    template <typename Resource>
+    static void Hold(Resource*& slot, std::type_identity_t<Resource>* resource);
 
     std::vector<Value> values;
     std::vector<Texture> textures;
