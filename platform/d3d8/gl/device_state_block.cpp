@@ -6,8 +6,9 @@
 //
 // As with Direct3D 8: one block is recorded at a time; a block is neither applied nor captured
 // while one is being recorded; a token that names no block (never handed out, deleted) is an
-// invalid call, but applying token 0 succeeds and does nothing; Get calls while recording answer the device's
-// state, and draws and clears draw with it. CreateStateBlock, the predefined sets of states, is refused.
+// invalid call, but applying token 0 succeeds and does nothing; Get calls while recording answer
+// the device's state, and draws and clears draw with it. CreateStateBlock, the predefined sets of
+// states, is refused.
 #include <new>
 
 #include "platform/d3d8/gl/device.h"
@@ -92,8 +93,7 @@ HRESULT GlDevice::DeleteStateBlock(DWORD token) {
     StateBlock* block = FindStateBlock(token);
     if (block == nullptr) return D3DERR_INVALIDCALL;
     stateBlocks[token - 1] = nullptr;
-    // What it held may go with it, and a texture that goes needs the context.
-    MakeCurrent();
+    // What it held may go with it.
     delete block;
     return D3D_OK;
 }
