@@ -123,9 +123,9 @@ def run(prefix, frame_call):
     return {"frames": parsed[main][2][frame_call], "all": sum(parsed[f][0] for f in threads),
             "main": parsed[main][0], "objects": parsed[main][1]}
 
-present = "d3d8gl::GlDevice::Present(tagRECT const*, tagRECT const*, HWND__*, _RGNDATA const*)"
+# Each presented frame is one swap, in both (the program's Present may be inlined into its caller).
 figures = {}
-for who, call in (("program", present), ("reference", "SDL_GL_SwapWindow")):
+for who, call in (("program", "SDL_GL_SwapWindow"), ("reference", "SDL_GL_SwapWindow")):
     short, long = run(f"{who}-short", call), run(f"{who}-long", call)
     frames = long["frames"] - short["frames"]
     if frames <= 0: sys.exit(f"{who}: the long run drew no more frames than the short one")

@@ -24,7 +24,7 @@
 # Both run under the same preloaded probe (bench/frame_probe.cpp), which measures them alike.
 # Usage: bench/run.sh [--pairs N] [--side N] [--seconds S] [--cores LIST] [--same-buffers]
 #   --pairs N     windowed pairs (default 9); fullscreen pairs are a third of them, at least 3
-#   --side N      side-by-side rounds (default 8)
+#   --side N      side-by-side rounds (default 8; rounded up to a multiple of 4)
 #   --seconds S   length of each measured window (default 5), after 1 second of warming up
 #   --cores LIST  run both on these CPUs only (taskset -c LIST) with as many llvmpipe threads
 #                 (LP_NUM_THREADS), e.g. --cores 0,1 for a 2-core machine
@@ -48,6 +48,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 warmup=1
+# The rounds come in fours, so that each of the four orders (who starts first, who is on the left)
+# weighs alike: with 10 rounds the program would be on the left in 6 of them.
+side_rounds=$(( (side_rounds + 3) / 4 * 4 ))
 cd "$root"
 build_bench lumaveth frame_probe reference_gl texture_decode
 bin="$root/build-bench"
