@@ -224,12 +224,47 @@ void SDL_GL_SwapWindow(void* window) {
     screenshotNow = false;
 }
 
-FILE* fopen(const char* name, const char* mode) {
-    static auto real = Next<FILE* (*)(const char*, const char*)>("fopen");
+// A screenshot is a file named screen*: opened by that name for writing, or written without a
+// name (O_TMPFILE) or under a temporary one and then given its name by a link or a rename.
+static void MarkIfScreenshot(const char* name) {
+    if (name == nullptr) return;
     const char* base = std::strrchr(name, '/');
     base = base ? base + 1 : name;
-    if (std::strncmp(base, "screen", 6) == 0 && mode && mode[0] == 'w') screenshotNow = true;
+    if (std::strncmp(base, "screen", 6) == 0) screenshotNow = true;
+}
+
+FILE* fopen(const char* name, const char* mode) {
+    static auto real = Next<FILE* (*)(const char*, const char*)>("fopen");
+    if (mode && mode[0] == 'w') MarkIfScreenshot(name);
     return real(name, mode);
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    static auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    const int result = real(fromDir, from, toDir, to, flags);
+    if (result == 0) MarkIfScreenshot(to);
+    return result;
+}
+
+int link(const char* from, const char* to) {
+    static auto real = Next<int (*)(const char*, const char*)>("link");
+    const int result = real(from, to);
+    if (result == 0) MarkIfScreenshot(to);
+    return result;
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+    static auto real = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    const int result = real(fromDir, from, toDir, to, flags);
+    if (result == 0) MarkIfScreenshot(to);
+    return result;
+}
+
+int rename(const char* from, const char* to) {
+    static auto real = Next<int (*)(const char*, const char*)>("rename");
+    const int result = real(from, to);
+    if (result == 0) MarkIfScreenshot(to);
+    return result;
 }
 
 void* malloc(size_t size) {
