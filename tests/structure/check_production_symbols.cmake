@@ -11,8 +11,9 @@ endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${NM} ${BINARY} failed: ${errors}")
 endif()
-# What the program is made of must be there, or the check would pass on an empty listing.
-foreach(expected " WinMain" " win32::CurrentHost\\(\\)" " D3DXCreateFont" " Direct3DCreate8")
+# What the program is made of must be there, or the check would pass on an empty listing: its
+# entry and each layer's namespace (a link-time optimized build inlines most single functions).
+foreach(expected " WinMain" " win32::" " d3d8gl::" " d3dx::")
   if(NOT symbols MATCHES "${expected}")
     message(FATAL_ERROR "${BINARY}: no symbol matching '${expected}'; is it the program?")
   endif()
