@@ -66,11 +66,20 @@ pin_to_cores() {
 
 # The two programs under the probe (bench/frame_probe.so), with pin and the build's folders bin
 # and tools set by the caller.
-# start_program DIR [OUT]: the program in DIR, its figures to OUT (default DIR/probe.txt); sets
-# program.
+# make_dir NAME [SETTINGS]: a folder $work/NAME for one run of the program, with data/Earth.JPG and
+# data/init.txt holding SETTINGS (printf %b; default 800 x 600 windowed, 32-bit); prints its path.
+make_dir() {
+  mkdir -p "$work/$1/data"
+  printf '%b' "${2:-width=800\nheight=600\nfullscreen=n\ncolorbit=32\n}" >"$work/$1/data/init.txt"
+  cp "$root/data/Earth.JPG" "$work/$1/data/"
+  echo "$work/$1"
+}
+
+# start_program DIR [OUT [PROGRAM]]: the program (default $bin/lumaveth) in DIR, its figures to OUT
+# (default DIR/probe.txt); sets program.
 start_program() {
   (cd "$1" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="${2:-$1/probe.txt}" \
-    exec "${pin[@]}" "$bin/lumaveth") &
+    exec "${pin[@]}" "${3:-$bin/lumaveth}") &
   program=$!
 }
 

@@ -52,10 +52,7 @@ duration=$(awk "BEGIN{print 2 + $seconds + 3}")
 
 start_xvfb 1700x700
 for round in $(seq "$rounds"); do
-  dir="$work/round$round"
-  mkdir -p "$dir/data"
-  printf 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n' >"$dir/data/init.txt"
-  cp data/Earth.JPG "$dir/data/"
+  dir=$(make_dir "round$round")
   if [ $((round % 2)) -eq 1 ]; then
     start_program "$dir" "$dir/program.txt"; start_reference "$dir/reference.txt" "$duration"
   else

@@ -88,13 +88,6 @@ run_reference() {  # run_reference OUT SECONDS [WIDTH HEIGHT [fullscreen]]
   wait "$reference"
 }
 
-make_dir() {  # make_dir NAME SETTINGS
-  mkdir -p "$work/$1/data"
-  printf '%b' "$2" >"$work/$1/data/init.txt"
-  cp "$root/data/Earth.JPG" "$work/$1/data/"
-  echo "$work/$1"
-}
-
 # The program's measured window closes warmup + seconds after its first frame, which comes a
 # little after its window shows (more than a second later on a busy machine).
 program_seconds=$(awk "BEGIN{print $warmup + $seconds + 2}")

@@ -33,22 +33,12 @@ done
 rounds=$(( (rounds + 3) / 4 * 4 ))
 cd "$root"
 build_bench lumaveth frame_probe
-tools="$root/build-bench/bench"
+bin="$root/build-bench"
+tools="$bin/bench"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 pin_to_cores "$cores"
 export LUMAVETH_PROBE_WINDOW="1 $seconds"
-
-# start_one NAME PROGRAM ROUND: PROGRAM in a folder of its own under the probe; sets started.
-start_one() {
-  local dir="$work/$1$3"
-  mkdir -p "$dir/data"
-  printf 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n' >"$dir/data/init.txt"
-  cp "$root/data/Earth.JPG" "$dir/data/"
-  (cd "$dir" && LD_PRELOAD="$tools/frame_probe.so" LUMAVETH_PROBE_OUT="$dir/probe.txt" \
-    exec "${pin[@]}" "$2") &
-  started=$!
-}
 
 # window_of PID: the id of the Lumaveth window that process made, once it is viewable.
 window_of() {
@@ -67,12 +57,14 @@ window_of() {
 
 start_xvfb 1700x700
 for round in $(seq "$rounds"); do
+  thisDir=$(make_dir "this$round")
+  otherDir=$(make_dir "other$round")
   if [ $((round % 2)) -eq 1 ]; then
-    start_one this "$root/build-bench/lumaveth" "$round"; this=$started
-    start_one other "$other" "$round"; that=$started
+    start_program "$thisDir"; this=$program
+    start_program "$otherDir" "" "$other"; that=$program
   else
-    start_one other "$other" "$round"; that=$started
-    start_one this "$root/build-bench/lumaveth" "$round"; this=$started
+    start_program "$otherDir" "" "$other"; that=$program
+    start_program "$thisDir"; this=$program
   fi
   thisWindow=$(window_of "$this")
   thatWindow=$(window_of "$that")
