@@ -9,10 +9,12 @@
 # With --cache, callgrind also simulates this machine's caches per core (32 KiB L1 for
 # instructions and for data, 512 KiB L2 as its last level) and the main thread's cache lines
 # fetched from beyond L2 per frame are given by library: code or data that a frame's own work
-# (binning 800 x 600 fills L2 several times over) has pushed out since the frame before.
-# Usage: bench/instructions.sh [--seconds S] [--cache] [--same-buffers]
+# (binning 800 x 600 fills L2 several times over) has pushed out since the frame before; and for
+# the program's own code, by function (the functions its layers' calls go through named as such).
+# Usage: bench/instructions.sh [--seconds S] [--cache] [--same-buffers] [--program PATH]
 #   (the long runs draw about 2 S seconds; default 20; --same-buffers: the yardstick with the
-#   stand-in's window attributes and the device's clears, as bench/run.sh's)
+#   stand-in's window attributes and the device's clears, as bench/run.sh's; --program: another
+#   build of the program instead of this tree's, for example one made with other flags)
 # Takes about 2 minutes, 4 with --cache (the program and the yardstick run side by side, 10 to 50
 # times slower).
 set -euo pipefail
@@ -20,12 +22,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/display.sh"
 seconds=20
 cache=""
+executable="$root/build-bench/lumaveth"
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
     --cache) cache=1; shift ;;
     --same-buffers) yardstick=(--same-buffers); shift ;;
-    *) echo "usage: bench/instructions.sh [--seconds S] [--cache] [--same-buffers]" >&2; exit 2 ;;
+    --program) executable=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: bench/instructions.sh [--seconds S] [--cache] [--same-buffers] [--program PATH]" >&2; exit 2 ;;
   esac
 done
 cd "$root"
@@ -65,7 +69,7 @@ for length in short long; do
   printf 'width=800\nheight=600\nfullscreen=n\ncolorbit=32\n' >"$work/$length/data/init.txt"
   cp data/Earth.JPG "$work/$length/data/"
   (cd "$work/$length" && exec "${grind[@]}" --callgrind-out-file="$work/program-$length.%p" \
-    "$root/build-bench/lumaveth" >/dev/null 2>&1) &
+    "$executable" >/dev/null 2>&1) &
   program=$!
   window=$(wait_for_window 120)
   sleep $((duration + 20))
@@ -73,14 +77,17 @@ for length in short long; do
 done
 wait "${references[@]}" || true
 
-python3 - "$work" <<'PY'
-import glob, re, sys
-work = sys.argv[1]
+python3 - "$work" "$executable" <<'PY'
+import glob, os, re, subprocess, sys
+work, program = sys.argv[1], sys.argv[2]
+own = os.path.basename(program)
 
 def parse(path):
     """Total instructions of one thread's file, its events (instructions first, then the simulated
-    cache misses when there are) by library, and calls by name."""
-    names, calls, by_object, total = {}, {}, {}, 0
+    cache misses when there are) by library and, for the program's own code, by function, and calls
+    by name."""
+    names, calls, by_object, by_function, total = {}, {}, {}, {}, 0
+    current_fn = "?"
     obj_names, current_obj, pending, events = {}, "?", None, ["Ir"]
     for line in open(path, errors="replace"):
         if line.startswith("events:"):
@@ -95,6 +102,7 @@ def parse(path):
         elif line.startswith("fn="):
             m = re.match(r"fn=\((\d+)\)(?: (.*))?", line)
             if m.group(2): names[m.group(1)] = m.group(2).strip()
+            current_fn = names.get(m.group(1), "?")
         elif line.startswith("cfn="):
             m = re.match(r"cfn=\((\d+)\)(?: (.*))?", line)
             if m.group(2): names[m.group(1)] = m.group(2).strip()
@@ -108,8 +116,11 @@ def parse(path):
                 # Events left out at the end of a cost line are zero.
                 costs = by_object.setdefault(current_obj, dict.fromkeys(events, 0))
                 for event, value in zip(events, fields[1:]): costs[event] += int(value)
+                if current_obj == own:
+                    costs = by_function.setdefault(current_fn, dict.fromkeys(events, 0))
+                    for event, value in zip(events, fields[1:]): costs[event] += int(value)
             if pending == "skip-cost": pending = None
-    return total, by_object, calls
+    return total, by_object, calls, by_function
 
 def run(prefix, frame_call):
     files = [f for f in glob.glob(f"{work}/{prefix}.*") if re.search(r"-\d+$", f)]
@@ -121,7 +132,7 @@ def run(prefix, frame_call):
     pid = main[: -len("-01")]
     threads = [f for f in files if f.startswith(pid + "-")]
     return {"frames": parsed[main][2][frame_call], "all": sum(parsed[f][0] for f in threads),
-            "main": parsed[main][0], "objects": parsed[main][1]}
+            "main": parsed[main][0], "objects": parsed[main][1], "functions": parsed[main][3]}
 
 # Each presented frame is one swap, in both (the program's Present may be inlined into its caller).
 figures = {}
@@ -129,11 +140,14 @@ for who, call in (("program", "SDL_GL_SwapWindow"), ("reference", "SDL_GL_SwapWi
     short, long = run(f"{who}-short", call), run(f"{who}-long", call)
     frames = long["frames"] - short["frames"]
     if frames <= 0: sys.exit(f"{who}: the long run drew no more frames than the short one")
+    def per_frame(key):
+        a, b = short[key], long[key]
+        return {k: {e: (b.get(k, {}).get(e, 0) - a.get(k, {}).get(e, 0)) / frames
+                    for e in set(a.get(k, {})) | set(b.get(k, {}))}
+                for k in set(a) | set(b)}
     figures[who] = {"frames": frames, "all": (long["all"] - short["all"]) / frames,
                     "main": (long["main"] - short["main"]) / frames,
-                    "objects": {k: {e: (long["objects"].get(k, {}).get(e, 0) - short["objects"].get(k, {}).get(e, 0)) / frames
-                                    for e in set(long["objects"].get(k, {})) | set(short["objects"].get(k, {}))}
-                                for k in set(long["objects"]) | set(short["objects"])}}
+                    "objects": per_frame("objects"), "functions": per_frame("functions")}
 p, r = figures["program"], figures["reference"]
 print(f"instructions per frame (800 x 600 windowed, llvmpipe on 2 threads; {p['frames']} and "
       f"{r['frames']} frames apart)")
@@ -147,7 +161,7 @@ for figure in (p, r):
     figure["frame"] = figure["main"] - cost(figure, "libLLVM-15.so.1")
 for key, label in (("all", "all threads"), ("main", "main thread"), ("frame", "main thread without LLVM")):
     print(f"{label:32}{p[key]:14,.0f}{r[key]:14,.0f}{p[key] / r[key]:8.4f}")
-labels = {"lumaveth": "lumaveth (the program)", "reference_gl": "reference_gl (itself)", "???": "compiled shaders"}
+labels = {own: f"{own} (the program)", "reference_gl": "reference_gl (itself)", "???": "compiled shaders"}
 print("main thread by library:")
 names = sorted(set(p["objects"]) | set(r["objects"]), key=lambda k: -max(cost(p, k), cost(r, k)))
 for name in names[:8]:
@@ -169,6 +183,30 @@ if any("ILmr" in costs for costs in p["objects"].values()):
     row("all (without LLVM)", lines(p), lines(r))
     by_lines = sorted(set(p["objects"]) | set(r["objects"]), key=lambda k: -max(sum(lines(p, k)), sum(lines(r, k))))
     shown = [n for n in by_lines[:6] if not n.startswith("libLLVM") and n not in ("lumaveth", "reference_gl")]
-    for name in shown + ["lumaveth", "reference_gl"]:
+    for name in shown + [own, "reference_gl"]:
         row(labels.get(name, name), lines(p, name), lines(r, name))
+
+    # Link-time optimization names some functions by local aliases (.LTHUNK*, which the calls
+    # through the interfaces' thunks use): the symbol table gives the function at the same address.
+    by_address, aliases = {}, {}
+    for line in subprocess.run(["nm", "-C", program], capture_output=True, text=True).stdout.splitlines():
+        parts = line.split(" ", 2)
+        if line.startswith(" ") or len(parts) < 3: continue  # undefined: no address
+        address, name = parts[0], parts[2]
+        if name.startswith(".LTHUNK"): aliases[name] = address
+        elif not name.startswith("non-virtual thunk"): by_address.setdefault(address, name)
+    def function_name(name):
+        base = name.split("'")[0]
+        return by_address.get(aliases.get(base), base)
+    functions = {}
+    for name, costs in p["functions"].items():
+        merged = functions.setdefault(function_name(name), dict.fromkeys(costs, 0))
+        for event, value in costs.items(): merged[event] = merged.get(event, 0) + value
+    def own_lines(costs):
+        return sum(costs.get(e, 0) for e in code), sum(costs.get(e, 0) for e in data)
+    print(f"the program's own code by function, lines from beyond L2 per frame, code + data:")
+    for name, costs in sorted(functions.items(), key=lambda kv: -sum(own_lines(kv[1])))[:14]:
+        a = own_lines(costs)
+        if a[0] + a[1] < 2: break
+        print(f"  {a[0] + a[1]:6,.0f} ={a[0]:5,.0f} +{a[1]:5,.0f}  {costs.get('Ir', 0):6,.0f} instructions  {name[:70]}")
 PY
