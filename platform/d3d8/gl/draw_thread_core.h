@@ -33,8 +33,8 @@ public:
     void Release();
 
 private:
-    double lookSeconds;
-    int minimumCores;
+    [[maybe_unused]] double lookSeconds;  // unused where nothing is held
+    [[maybe_unused]] int minimumCores;
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     void Look();
 
