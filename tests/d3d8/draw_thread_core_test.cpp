@@ -70,32 +70,32 @@ TEST_F(DrawThreadCoreTest, HoldsFromTheSecondFrameLetsGoAtEachLookAndReleasesThe
     EXPECT_TRUE(HasAllowedCores()) << "after a release it starts over";
 }
 
-TEST_F(DrawThreadCoreTest, HoldsWithinTheCoresTheUserAllowed) {
-    cpu_set_t two = TwoCores();
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-    {
-        d3d8gl::DrawThreadCore core(0.0, 2);
-        for (int frame = 0; frame < 40; ++frame) {
-            core.AfterPresent();
-            const cpu_set_t cores = ThreadCores();
-            cpu_set_t outside;
-            CPU_XOR(&outside, &cores, &two);
-            CPU_AND(&outside, &outside, &cores);
-            EXPECT_EQ(CPU_COUNT(&outside), 0) << "frame " << frame;
+// On the two cores a user's taskset left: held within them with a minimum of two, never held with
+// a minimum of four, and the two given back at the keeper's end either way.
+TEST_F(DrawThreadCoreTest, OnTheUsersTwoCoresHoldsWithinThemAndOnlyFromItsMinimum) {
+    const cpu_set_t two = TwoCores();
+    for (const int minimum : {2, 4}) {
+        SCOPED_TRACE(minimum);
+        ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+        bool everHeld = false;
+        {
+            d3d8gl::DrawThreadCore core(0.0, minimum);
+            for (int frame = 0; frame < 40; ++frame) {
+                core.AfterPresent();
+                const cpu_set_t cores = ThreadCores();
+                cpu_set_t outside;
+                CPU_XOR(&outside, &cores, &two);
+                CPU_AND(&outside, &outside, &cores);
+                EXPECT_EQ(CPU_COUNT(&outside), 0) << "frame " << frame;
+                if (minimum > 2) {
+                    EXPECT_TRUE(CPU_EQUAL(&cores, &two)) << "frame " << frame;
+                }
+                everHeld = everHeld || CPU_COUNT(&cores) == 1;
+            }
         }
-    }
-    cpu_set_t after = ThreadCores();
-    EXPECT_TRUE(CPU_EQUAL(&after, &two)) << "the keeper's end gives back the user's two cores";
-}
-
-TEST_F(DrawThreadCoreTest, HoldsNothingOnFewerCoresThanItsMinimum) {
-    cpu_set_t two = TwoCores();
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-    d3d8gl::DrawThreadCore core(0.0, 4);
-    for (int frame = 0; frame < 40; ++frame) {
-        core.AfterPresent();
-        cpu_set_t cores = ThreadCores();
-        ASSERT_TRUE(CPU_EQUAL(&cores, &two)) << "frame " << frame;
+        EXPECT_EQ(everHeld, minimum <= 2);
+        const cpu_set_t after = ThreadCores();
+        EXPECT_TRUE(CPU_EQUAL(&after, &two)) << "the keeper's end gives back the user's two cores";
     }
 }
 
