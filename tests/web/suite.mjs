@@ -2,12 +2,14 @@
 // real key events over the DevTools protocol. Each case starts a browser of its own.
 //   node suite.mjs SITE_FOLDER [CASE...]     (no case: all of them, one after another)
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {serve} from '../../web/server.mjs';
 import {launch} from './browser.mjs';
 import {readBmp} from './bmp.mjs';
+import * as glyphs from './glyphs.mjs';
 import * as picture from './picture.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -30,8 +32,9 @@ async function hold(page, key, ms = 150) {
 }
 
 // Opens the page in a fresh browser; `remove` lists files of the packed data/ to take away (or
-// `replace` maps them to other bytes) before the program starts.
-async function open(site, {remove = [], replace = {}} = {}) {
+// `replace` maps them to other bytes) before the program starts; with `recordGlyphs` the font's
+// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord.
+async function open(site, {remove = [], replace = {}, recordGlyphs = false} = {}) {
   const {server, url} = await serve(site);
   const {browser, close} = await launch();
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-downloads-'));
@@ -42,9 +45,10 @@ async function open(site, {remove = [], replace = {}} = {}) {
     const page = await browser.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
     if (process.env.LUMAVETH_CONSOLE) page.on('console', (message) => console.log('page:', message.text()));
-    const changes = {remove, replace: Object.fromEntries(Object.entries(replace).map(([k, v]) => [k, [...v]]))};
+    const changes = {remove, replace: Object.fromEntries(Object.entries(replace).map(([k, v]) => [k, [...v]])),
+                     recordGlyphs};
     await page.evaluateOnNewDocument((changes) => {
-      window.Module = {onRuntimeInitialized() {
+      window.Module = {lumavethGlyphRecord: changes.recordGlyphs ? {} : undefined, onRuntimeInitialized() {
         for (const file of changes.remove) Module.FS.unlink(file);
         for (const [file, bytes] of Object.entries(changes.replace)) Module.FS.writeFile(file, new Uint8Array(bytes));
       }};
@@ -185,6 +189,26 @@ const cases = {
       assert.ok(white(slovak) > white(without) + 500, 'the Slovak panel shows');
       const changed = picture.differs(english, slovak, 100, 55, 500, 140, (a, b) => Math.abs(a.r - b.r) > 120);
       assert.ok(changed > 300, `the panel's text is another (${changed} pixels differ)`);
+    });
+  },
+
+  // Every character the program shows (printable ASCII holds the frame-rate text and both help
+  // panels) drawn by the page's canvas text as the desktop's FreeType draws it: each glyph's box
+  // and coverage against the desktop back end's (tests/web/glyph_dump.cpp, run here).
+  async glyphsAsOnTheDesktop(site) {
+    const dumper = process.env.LUMAVETH_GLYPH_DUMP;
+    assert.ok(dumper, 'LUMAVETH_GLYPH_DUMP names the desktop glyph dumper');
+    const desktop = JSON.parse(execFileSync(dumper, {encoding: 'utf8'}));
+    assert.deepEqual([desktop.family, desktop.style], ['Liberation Sans', 'Bold'], 'the desktop draws Arial in Liberation Sans Bold');
+    await withPage(site, {recordGlyphs: true}, async ({page}) => {
+      await waitForFrames(page, 5);
+      const drawn = await page.evaluate(() => Module.lumavethGlyphRecord);
+      const differing = [];
+      for (let code = 0x20; code <= 0x7E; ++code) {
+        const problems = glyphs.glyphDifferences(drawn[code], glyphs.desktopGlyph(desktop.glyphs[code]));
+        if (problems.length) differing.push(`${glyphs.characterName(code)}: ${problems.join(', ')}${drawn[code] ? ` (in ${drawn[code].font})` : ''}`);
+      }
+      assert.deepEqual(differing, [], `glyphs unlike the desktop's:\n  ${differing.join('\n  ')}`);
     });
   },
 

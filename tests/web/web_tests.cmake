@@ -7,12 +7,33 @@ set(webSuite ${CMAKE_SOURCE_DIR}/tests/web/suite.mjs)
 set(webPackages ${CMAKE_BINARY_DIR}/web-packages)
 add_test(NAME web_install COMMAND ${CMAKE_SOURCE_DIR}/tests/web/install.sh ${webPackages})
 set_tests_properties(web_install PROPERTIES FIXTURES_SETUP web_packages LABELS web)
-foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages wireframeWhileP
+
+# The desktop's glyphs, for the page's to be held against (web_glyphsAsOnTheDesktop): the FreeType
+# back end of D3DX and tests/web/glyph_dump.cpp compiled for this machine with its own compiler.
+find_program(LUMAVETH_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+find_program(LUMAVETH_PKG_CONFIG pkg-config REQUIRED)
+execute_process(COMMAND ${LUMAVETH_PKG_CONFIG} --cflags --libs freetype2 fontconfig
+  OUTPUT_VARIABLE glyphDumpFlags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(glyphDumpFlags UNIX_COMMAND "${glyphDumpFlags}")
+set(glyphDumpSources ${CMAKE_SOURCE_DIR}/tests/web/glyph_dump.cpp
+  ${CMAKE_SOURCE_DIR}/platform/d3dx/linux/font_glyphs_freetype.cpp
+  ${CMAKE_SOURCE_DIR}/platform/d3dx/linux/font_face_lookup_fontconfig.cpp
+  ${CMAKE_SOURCE_DIR}/platform/d3dx/font_charset.cpp)
+set(glyphDump ${CMAKE_BINARY_DIR}/glyph_dump)
+add_custom_command(OUTPUT ${glyphDump}
+  COMMAND ${LUMAVETH_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR}
+    -I${CMAKE_SOURCE_DIR}/platform/include ${glyphDumpSources} ${glyphDumpFlags} -o ${glyphDump}
+  DEPENDS ${glyphDumpSources} COMMENT "Building the desktop's glyph dumper for this machine" VERBATIM)
+add_custom_target(lumaveth_glyph_dump ALL DEPENDS ${glyphDump})
+add_test(NAME web_glyph_comparison COMMAND ${LUMAVETH_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/glyphs_test.mjs)
+set_tests_properties(web_glyph_comparison PROPERTIES LABELS web ENVIRONMENT LUMAVETH_GLYPH_DUMP=${glyphDump})
+
+foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages glyphsAsOnTheDesktop wireframeWhileP
         screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120
-    ENVIRONMENT LUMAVETH_WEB_PACKAGES=${webPackages}
+    ENVIRONMENT "LUMAVETH_WEB_PACKAGES=${webPackages};LUMAVETH_GLYPH_DUMP=${glyphDump}"
     PROCESSORS 2)
 endforeach()

@@ -49,8 +49,11 @@ EM_JS(int, lumaveth_font_glyph, (const char* font, double em, int codePoint, int
     const height = Math.ceil(metrics.actualBoundingBoxAscent + metrics.actualBoundingBoxDescent) + 2 * pad;
     if (!(width > 0 && height > 0) || width > 4096 || height > 4096) return -1;
     if (canvas.width < width || canvas.height < height) {
+        // A canvas given a new size resets its context's state, the font among it (to 10px
+        // sans-serif): the font is set again below.
         canvas.width = Math.max(canvas.width, width);
         canvas.height = Math.max(canvas.height, height);
+        context.font = UTF8ToString(font);
     }
     // The pen on whole pixels, as GDI places it: the glyph's coverage falls as on the desktop.
     const penX = pad + Math.ceil(metrics.actualBoundingBoxLeft);
@@ -80,10 +83,20 @@ EM_JS(int, lumaveth_font_glyph, (const char* font, double em, int codePoint, int
     HEAP32[(box >> 2) + 4] = boxHeight;
     const needed = boxWidth * boxHeight;
     if (needed > capacity) return needed;
+    const coverage = new Uint8Array(needed);
     for (let y = 0; y < boxHeight; ++y) {
         for (let x = 0; x < boxWidth; ++x) {
-            HEAPU8[out + y * boxWidth + x] = pixels[((top + y) * width + left + x) * 4 + 3];
+            coverage[y * boxWidth + x] = pixels[((top + y) * width + left + x) * 4 + 3];
         }
+    }
+    if (needed > 0) HEAPU8.set(coverage, out);
+    // A page that asks for it (the web suite) keeps each glyph as drawn, by code point, to hold
+    // against the desktop's.
+    const record = Module['lumavethGlyphRecord'];
+    if (record) {
+        record[codePoint] = {font: context.font, advance: advance, left: HEAP32[(box >> 2) + 1],
+                             top: HEAP32[(box >> 2) + 2], width: boxWidth, height: boxHeight,
+                             coverage: Array.from(coverage)};
     }
     return needed;
 });
