@@ -69,10 +69,14 @@ async function open(site, {remove = [], replace = {}, recordGlyphs = false} = {}
 }
 
 // Opens the page (as open does), runs body with it and closes everything, whatever body does.
+// Any uncaught error of the page meanwhile fails the case: one more round trip to the page first,
+// so that an error thrown in the task that ended the program has been reported.
 async function withPage(site, options, body) {
   const opened = await open(site, options);
   try {
     await body(opened);
+    await opened.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    assert.deepEqual(opened.errors, [], 'no uncaught error in the page');
   } finally {
     await opened.done();
   }
@@ -119,7 +123,7 @@ function assertEarth(shot) {
 
 const cases = {
   async earthAndFrameRate(site) {
-    await withPage(site, {}, async ({page, errors}) => {
+    await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 30);
       const s = await state(page);
       assert.deepEqual(s.canvas, {width: 800, height: 600}, 'the settings\' client size');
@@ -132,7 +136,6 @@ const cases = {
       await sleep(700);
       const later = await canvasPicture(page);
       assert.ok(picture.differs(shot, later, 0, 0, 120, 30) > 10, 'the frame-rate text changes');
-      assert.deepEqual(errors, []);
     });
   },
 
