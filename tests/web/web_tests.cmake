@@ -8,6 +8,10 @@ set(webPackages ${CMAKE_BINARY_DIR}/web-packages)
 add_test(NAME web_install COMMAND ${CMAKE_SOURCE_DIR}/tests/web/install.sh ${webPackages})
 set_tests_properties(web_install PROPERTIES FIXTURES_SETUP web_packages LABELS web)
 
+# The page's server against malformed and hostile requests.
+add_test(NAME web_server COMMAND ${LUMAVETH_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/server_test.mjs)
+set_tests_properties(web_server PROPERTIES LABELS web TIMEOUT 60)
+
 # The desktop's glyphs, for the page's to be held against (web_glyphsAsOnTheDesktop): the FreeType
 # back end of D3DX and tests/web/glyph_dump.cpp compiled for this machine with its own compiler.
 find_program(LUMAVETH_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
