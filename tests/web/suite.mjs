@@ -328,6 +328,32 @@ const cases = {
     });
   },
 
+  // Narrowed and widened again, the canvas follows the page back up to the settings' size, as a
+  // desktop window made narrower and then wider does; however narrow the page was.
+  async pageWidensAgain(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      const canvasAfter = async (width, expected) => {
+        await page.setViewport({width, height: 900});
+        await waitFor(async () => (await state(page)).canvas.width === expected.width, `the canvas ${expected.width} wide in a page ${width} wide`);
+        await waitForFrames(page, 3);
+        return (await state(page)).canvas;
+      };
+      // Pages narrower than its 32 pixels of margin show the canvas 0 wide: it keeps the last size
+      // it had, 18 pixels after a page 50 wide.
+      for (const narrowing of [[[400, 368]], [[50, 18]], [[50, 18], [1, 18]]]) {
+        for (const [narrow, width] of narrowing) {
+          assert.deepEqual(await canvasAfter(narrow, {width}), {width, height: 600}, `in a page ${narrow} wide`);
+        }
+        const after = narrowing.map(([narrow]) => narrow).join(' then ');
+        assert.deepEqual(await canvasAfter(1280, {width: 800}), {width: 800, height: 600}, `wider again after ${after}`);
+        const shot = await canvasPicture(page);
+        assert.deepEqual({width: shot.width, height: shot.height}, {width: 800, height: 600}, 'shown at that size');
+        assertEarth(shot);
+      }
+    });
+  },
+
   async browserKeysKeptFromThePage(site) {
     await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);

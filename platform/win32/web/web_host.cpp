@@ -5,7 +5,8 @@
 // [X] keys (virtual-key codes from the DOM's key and code), while a canvas of the program has the
 //     keyboard focus; the browser's own meaning of the keys the program gets is kept from the page
 // [X] focus and blur of the canvas and of the page: held keys released when the focus goes
-// [X] the canvas's size on the page changed by the page (not by the program): WM_SIZE
+// [X] the canvas's size on the page changed by the page (not by the program): WM_SIZE, narrower
+//     and back up to the size the program gave the window
 // [X] the page closing: WM_CLOSE to every window, delivered at the loop's next turn if it has one
 // [X] the browser's turn once a frame (ASYNCIFY), and a short wait in a loop that shows nothing
 // [X] message boxes as modal page dialogs, answered by click or key (web_message_box.cpp)
@@ -138,7 +139,7 @@ void Deliver(const PageEvent& event) {
         case EventType::Resized:
             if (handle != nullptr && event.a > 0 && event.b > 0 && !event.canvas->fullscreen &&
                 (event.a != event.canvas->width || event.b != event.canvas->height)) {
-                web::SetCanvasSize(event.canvas, event.a, event.b);
+                web::FitCanvasToPage(event.canvas, event.a, event.b);
                 input::Resized(handle, event.a, event.b);
             }
             break;

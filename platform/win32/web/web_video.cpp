@@ -153,13 +153,26 @@ void DestroyCanvasWindow(SDL_Window* window) {
 
 void SetCanvasSize(SDL_Window* window, int width, int height) {
     if (window == nullptr) return;
-    window->windowedWidth = width > 0 ? width : 1;
-    window->windowedHeight = height > 0 ? height : 1;
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    // The window's client area follows the page's fit (WM_SIZE): that size is no new one to keep.
+    if (window->fitted && !window->fullscreen && width == window->width && height == window->height) return;
+    window->windowedWidth = width;
+    window->windowedHeight = height;
+    window->fitted = false;
     // A fullscreen canvas keeps the drawing buffer the device gave it.
     if (window->fullscreen) return;
     window->width = window->windowedWidth;
     window->height = window->windowedHeight;
     lumaveth_size_canvas(window->id, window->width, window->height, window->width, window->height);
+}
+
+void FitCanvasToPage(SDL_Window* window, int width, int height) {
+    if (window == nullptr || window->fullscreen || width <= 0 || height <= 0) return;
+    window->width = width;
+    window->height = height;
+    window->fitted = width != window->windowedWidth || height != window->windowedHeight;
+    lumaveth_size_canvas(window->id, width, height, window->windowedWidth, window->windowedHeight);
 }
 
 void ShowCanvas(SDL_Window* window, bool shown) {

@@ -12,9 +12,12 @@ struct SDL_Window {
     std::string selector;  // "#lumaveth-window-N"
     int width = 0;         // the canvas's drawing buffer
     int height = 0;
-    int windowedWidth = 0;  // the client size the stand-in gives it, kept while fullscreen
+    // The client size the stand-in gives it, kept while fullscreen and while the page shows the
+    // canvas smaller.
+    int windowedWidth = 0;
     int windowedHeight = 0;
     bool shown = false;
+    bool fitted = false;      // the drawing buffer has the smaller size the page shows it at
     bool fullscreen = false;  // the device holds it fullscreen (granted by the browser or not yet)
 };
 
@@ -23,8 +26,13 @@ namespace win32::web {
 // Makes the canvas (hidden, width x height); null when the page has no document to put it in.
 SDL_Window* CreateCanvasWindow(int width, int height, bool shown);
 void DestroyCanvasWindow(SDL_Window* window);
-// The canvas's drawing buffer and its size on the page, in CSS pixels.
+// The canvas's drawing buffer and its size on the page, in CSS pixels, as the stand-in gives
+// it. The size the page last fitted it to (FitCanvasToPage) coming back from the stand-in changes
+// nothing: the canvas keeps its own size to grow back to.
 void SetCanvasSize(SDL_Window* window, int width, int height);
+// The drawing buffer at the size the page shows the canvas (its style keeps it within the page,
+// at most the size the stand-in gave it); that size stays the canvas's own on the page.
+void FitCanvasToPage(SDL_Window* window, int width, int height);
 void ShowCanvas(SDL_Window* window, bool shown);
 void FocusCanvas(SDL_Window* window);
 void SetPageTitle(const char* title);
