@@ -59,7 +59,7 @@ async function open(site, {remove = [], replace = {}, recordGlyphs = false} = {}
       await new Promise((resolve) => server.close(resolve));
       fs.rmSync(downloads, {recursive: true, force: true});
     };
-    return {page, downloads, errors, done};
+    return {page, browser, downloads, errors, done};
   } catch (error) {
     await close();
     server.close();
@@ -80,6 +80,24 @@ async function withPage(site, options, body) {
   } finally {
     await opened.done();
   }
+}
+
+// The resident memory of the browser's page processes, in MB (all of them share the browser's
+// process group).
+function rendererMemory(browser) {
+  const group = browser.process().pid;
+  let kilobytes = 0;
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[2]) !== group) continue;
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      kilobytes += Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+    } catch (error) {
+      // Gone meanwhile.
+    }
+  }
+  return kilobytes / 1024;
 }
 
 const state = (page) => page.evaluate(() => ({...window.lumavethPage, fullscreen: Boolean(document.fullscreenElement),
@@ -265,6 +283,62 @@ const cases = {
       assert.ok(outside.r + outside.g + outside.b < 10, `black beyond the canvas: ${JSON.stringify(outside)}`);
       const written = (await state(page)).files.map((f) => f.name);
       assert.deepEqual(written, all, 'the page handed over each file once');
+    });
+  },
+
+  // F12 held for seconds: a shot every frame, more than the browser takes as downloads. The page
+  // holds a bounded number of shots, each one's bytes leave it once handed over, every shot handed
+  // over arrives, the last one is the latest, and the page's memory is back where it was.
+  async screenshotsHeldForSeconds(site) {
+    await withPage(site, {}, async ({page, downloads, browser}) => {
+      await waitForFrames(page, 10);
+      const held = await page.evaluate(() => Module.lumavethHeldFiles);
+      assert.ok(held >= 1 && held <= 16, `a bound of a few shots (${held})`);
+      const memory = async () => {
+        const inPage = await page.evaluate(() => {
+          let folder = 0;
+          const names = [];
+          for (const name of Module.FS.readdir('/')) {
+            const entry = Module.FS.stat('/' + name);
+            if (!Module.FS.isFile(entry.mode)) continue;
+            folder += entry.size;
+            if (/^screen\d{3}\.bmp$/.test(name)) names.push(name);
+          }
+          return {folder, names: names.sort(), waiting: Module.lumavethFilesWaiting()};
+        });
+        return {...inPage, heap: (await page.metrics()).JSHeapUsedSize, renderer: rendererMemory(browser)};
+      };
+      const before = await memory();
+      assert.ok(before.renderer > 0, 'the page\'s process found');
+      const shotSize = (await page.evaluate(() => screen.width * screen.height)) * 3 + 54;
+      await page.keyboard.down('F12');
+      let most = 0;
+      for (let second = 0; second < 5; ++second) {
+        await sleep(1000);
+        const now = await memory();
+        most = Math.max(most, now.renderer - before.renderer);
+        assert.ok(now.waiting <= held, `at most ${held} shots waiting (${now.waiting})`);
+        assert.ok(now.folder <= before.folder + shotSize, `no more than the shot being written in the program's folder (${now.folder} bytes)`);
+      }
+      await page.keyboard.up('F12');
+      await waitFor(async () => (await memory()).waiting === 0, 'every shot waiting handed over');
+      const handed = (await state(page)).files;
+      const arrived = () => fs.readdirSync(downloads).filter((name) => /^screen\d{3}\.bmp$/.test(name));
+      await waitFor(() => arrived().length === handed.length, `${handed.length} downloads`, 20000);
+      await sleep(2000);
+      const after = await memory();
+      const written = after.names.length;
+      assert.ok(written > handed.length, `more shots (${written}) than the browser takes as downloads (${handed.length})`);
+      assert.deepEqual(arrived().sort(), handed.map((f) => f.name).sort(), 'every shot handed over arrived');
+      for (const {name, size} of handed) {
+        assert.equal(fs.statSync(path.join(downloads, name)).size, size, `${name} whole`);
+        assert.equal(size, shotSize, `${name} is a screen-sized 24-bit picture`);
+      }
+      assert.deepEqual(handed.slice(0, held).map((f) => f.name), after.names.slice(0, held), 'the first shots in turn');
+      assert.equal(handed[handed.length - 1].name, after.names[written - 1], 'the latest shot last');
+      assert.equal(after.folder, before.folder, 'the program\'s folder holds no shot\'s bytes');
+      assert.ok(after.heap < before.heap + 16e6, `the page's heap back (${before.heap} then ${after.heap} bytes)`);
+      assert.ok(after.renderer < before.renderer + 150, `the page's process back (${before.renderer} MB, at most +${most}, then ${after.renderer})`);
     });
   },
 

@@ -33,7 +33,7 @@ add_test(NAME web_glyph_comparison COMMAND ${LUMAVETH_NODE} --test ${CMAKE_SOURC
 set_tests_properties(web_glyph_comparison PROPERTIES LABELS web ENVIRONMENT LUMAVETH_GLYPH_DUMP=${glyphDump})
 
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages glyphsAsOnTheDesktop wireframeWhileP
-        screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow pageWidensAgain
+        screenshotsAsDownloads screenshotsHeldForSeconds f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow pageWidensAgain
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
