@@ -312,13 +312,17 @@ const cases = {
       assert.ok(before.renderer > 0, 'the page\'s process found');
       const shotSize = (await page.evaluate(() => screen.width * screen.height)) * 3 + 54;
       await page.keyboard.down('F12');
+      // Held for 5 s, and longer on a slow machine until shots had to replace waiting ones.
       let most = 0;
-      for (let second = 0; second < 5; ++second) {
+      for (let second = 1; ; ++second) {
         await sleep(1000);
         const now = await memory();
         most = Math.max(most, now.renderer - before.renderer);
         assert.ok(now.waiting <= held, `at most ${held} shots waiting (${now.waiting})`);
         assert.ok(now.folder <= before.folder + shotSize, `no more than the shot being written in the program's folder (${now.folder} bytes)`);
+        const replaced = now.names.length > (await state(page)).files.length + held;
+        if (second >= 5 && replaced) break;
+        assert.ok(second < 30, `more shots written in 30 s than handed over and waiting (${now.names.length})`);
       }
       await page.keyboard.up('F12');
       await waitFor(async () => (await memory()).waiting === 0, 'every shot waiting handed over');
