@@ -6,7 +6,7 @@
 #include <d3d8.h>
 #include <gtest/gtest.h>
 
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 #include "test_device.h"
 #include "texture_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/d3dx/font_interface.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 
 // The count of an object that lives on the test's stack: the last Release deletes nothing.
 class StackCounter {

@@ -2,7 +2,7 @@
 #ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_OBJECTS_H
 #define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_OBJECTS_H
 
-#include "fake_state.h"
+#include "platform/d3d8/fake/fake_state.h"
 
 #include <array>
 #include <map>
@@ -45,8 +45,6 @@ public:
     (UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
      D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DDevice8** returnedDeviceInterface) override;
 };
-
-inline constexpr int stageCount = 8;
 
 class FakeDevice final : public FakeObject<IDirect3DDevice8> {
 public:
