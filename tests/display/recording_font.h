@@ -56,12 +56,6 @@ public:
     HRESULT STDMETHODCALLTYPE OnLostDevice() override { return Note("OnLostDevice", RECT{}, 0, 0); }
     HRESULT STDMETHODCALLTYPE OnResetDevice() override { return Note("OnResetDevice", RECT{}, 0, 0); }
 
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const Entry& entry : entries) texts.push_back(entry.call);
-        return texts;
-    }
-
     std::vector<Entry> entries;
     std::function<void(const std::string&)> onCall;
 

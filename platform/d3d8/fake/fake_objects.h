@@ -88,7 +88,7 @@ public:
     STDMETHOD(SetStreamSource)(UINT streamNumber, IDirect3DVertexBuffer8* streamData, UINT stride) override;
     STDMETHOD(GetStreamSource)(UINT streamNumber, IDirect3DVertexBuffer8** streamData, UINT* stride) override;
 
-    // fake_device_unused.cpp: recorded, refused.
+    // fake_device_uncalled.cpp: the calls neither the program nor D3DX makes, recorded, refused.
     STDMETHOD(TestCooperativeLevel)() override;
     STDMETHOD_(UINT, GetAvailableTextureMem)() override;
     STDMETHOD(ResourceManagerDiscardBytes)(DWORD bytes) override;

@@ -113,7 +113,7 @@ public:
     HRESULT STDMETHODCALLTYPE DeleteStateBlock(DWORD token) override;
     HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE type, DWORD* token) override;
 
-    // device_unused.cpp: what nothing here calls.
+    // device_uncalled.cpp: the calls neither the program nor D3DX makes.
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
     UINT STDMETHODCALLTYPE GetAvailableTextureMem() override;
     HRESULT STDMETHODCALLTYPE ResourceManagerDiscardBytes(DWORD bytes) override;
