@@ -7,8 +7,8 @@
 // bytes where a marker belongs, a bad Huffman code) count as errors too, since libjpeg would go on
 // with a partly grey picture; nothing is printed. WIC refuses truncated files but decodes corrupt
 // scan data as best it can, and it has no scan limit.
-#ifndef LUMAVETH_D3DX_JPEG_DECODER_H
-#define LUMAVETH_D3DX_JPEG_DECODER_H
+#ifndef LUMAVETH_PLATFORM_D3DX_JPEG_DECODER_H
+#define LUMAVETH_PLATFORM_D3DX_JPEG_DECODER_H
 
 #include "platform/d3dx/texture_image.h"
 

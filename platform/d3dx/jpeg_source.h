@@ -2,8 +2,8 @@
 // its pixels into a picture of the header's size. One back end is built per platform:
 // linux/jpeg_decoder_libjpeg.cpp (libjpeg-turbo) or windows/jpeg_decoder_wic.cpp (Windows Imaging
 // Component).
-#ifndef LUMAVETH_D3DX_JPEG_SOURCE_H
-#define LUMAVETH_D3DX_JPEG_SOURCE_H
+#ifndef LUMAVETH_PLATFORM_D3DX_JPEG_SOURCE_H
+#define LUMAVETH_PLATFORM_D3DX_JPEG_SOURCE_H
 
 #include <cstddef>
 #include <memory>

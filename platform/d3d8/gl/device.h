@@ -25,8 +25,8 @@
 //     palettes, index buffers, patches): D3DERR_INVALIDCALL, 0 or nothing
 // [ ] Present's rectangles, window override and dirty region are not honoured
 // [ ] lights and materials, fog, stencil operations, point sprites
-#ifndef LUMAVETH_D3D8_GL_DEVICE_H
-#define LUMAVETH_D3D8_GL_DEVICE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_DEVICE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_DEVICE_H
 
 #include <d3d8.h>
 
