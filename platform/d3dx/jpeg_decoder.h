@@ -1,5 +1,6 @@
 // JPEG (JFIF) pictures in memory decoded into A8R8G8B8 texels: by libjpeg-turbo on Linux, by the
-// Windows Imaging Component on Windows (jpeg_source.h).
+// Windows Imaging Component on Windows, by the browser's image decoder in the web build, after
+// the file's structure is checked (jpeg_source.h).
 //
 // Handles baseline and progressive files, greyscale, YCbCr and RGB, and CMYK/YCCK (plain and as
 // Adobe applications write it, with inverted values). Every decoder error comes back as a failed

@@ -1,4 +1,5 @@
-// IDirect3DDevice8 over an OpenGL 3.3 core context of the device window.
+// IDirect3DDevice8 over an OpenGL context of the device window: OpenGL 3.3 core on the desktop,
+// OpenGL ES 3.0 (WebGL 2) in the browser (gl_dialect.h).
 //
 // [X] back buffer of the asked size and format (R5G6B5, R8G8B8, X8R8G8B8, A8R8G8B8, X1R5G5B5,
 //     A1R5G5B5), auto depth D16 / D24X8 / D24S8 / D32, exactly 2..16 samples where OpenGL has them
