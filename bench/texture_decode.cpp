@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -56,11 +56,11 @@ if(NOT WIN32)
   lumaveth_sight(lumaveth_sight_win32_core FOLDERS platform/win32/core resources LIBS lumaveth_platform_api)
   lumaveth_sight(lumaveth_sight_resources FOLDERS resources LIBS lumaveth_platform_api)
   # The hosts: in the browser the web host, built against the part of SDL that it serves itself
-  # (PkgConfig::SDL2 of cmake/LumavethWeb.cmake); on the desktop the SDL and headless hosts.
-  if(EMSCRIPTEN)
-    lumaveth_sight(lumaveth_sight_win32_web FOLDERS platform/win32/web platform/win32/core platform/win32/bridge
-      LIBS lumaveth_platform_api PkgConfig::SDL2)
-  else()
+  # (PkgConfig::SDL2 of cmake/LumavethWeb.cmake); on the desktop the SDL and headless hosts. The
+  # web host's sight is made on the desktop too, where the structure checks probe its seams.
+  lumaveth_sight(lumaveth_sight_win32_web FOLDERS platform/win32/web platform/win32/core platform/win32/bridge
+    LIBS lumaveth_platform_api PkgConfig::SDL2)
+  if(NOT EMSCRIPTEN)
     lumaveth_sight(lumaveth_sight_win32_sdl FOLDERS platform/win32/sdl platform/win32/core platform/win32/bridge
       LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::X11)
     lumaveth_sight(lumaveth_sight_win32_headless FOLDERS platform/win32/headless platform/win32/core

@@ -1,7 +1,8 @@
 // The glyphs of one D3DX font, rasterised once: anti-aliased coverage of every 8-bit ANSI
 // character packed into one atlas, and the metrics that place each glyph on a line. The sizing
 // limits, the packing and the failures are the same on every platform; the glyphs themselves come
-// from a back end (font_rasterizer.h): FreeType on Linux, GDI on Windows.
+// from a back end (font_rasterizer.h): FreeType on Linux, GDI on Windows, the browser's canvas
+// text in the web build.
 #ifndef LUMAVETH_PLATFORM_D3DX_FONT_GLYPHS_H
 #define LUMAVETH_PLATFORM_D3DX_FONT_GLYPHS_H
 

@@ -1,7 +1,7 @@
 // What the font core (font_glyphs.cpp) asks of a glyph back end: open the face a GDI font
 // description names, size it as GDI does, and draw single glyphs as 8-bit coverage. One back end
-// is built per platform: linux/font_glyphs_freetype.cpp (FreeType + fontconfig) or
-// windows/font_glyphs_gdi.cpp.
+// is built per platform: linux/font_glyphs_freetype.cpp (FreeType + fontconfig),
+// windows/font_glyphs_gdi.cpp or web/font_glyphs_canvas.cpp (the browser's canvas text).
 #ifndef LUMAVETH_PLATFORM_D3DX_FONT_RASTERIZER_H
 #define LUMAVETH_PLATFORM_D3DX_FONT_RASTERIZER_H
 

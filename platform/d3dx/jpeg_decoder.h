@@ -1,5 +1,6 @@
 // JPEG (JFIF) pictures in memory decoded into A8R8G8B8 texels: by libjpeg-turbo on Linux, by the
-// Windows Imaging Component on Windows (jpeg_source.h).
+// Windows Imaging Component on Windows, by the browser's image decoder in the web build, after
+// the file's structure is checked (jpeg_source.h).
 //
 // Handles baseline and progressive files, greyscale, YCbCr and RGB, and CMYK/YCCK (plain and as
 // Adobe applications write it, with inverted values). Every decoder error comes back as a failed
@@ -7,8 +8,8 @@
 // bytes where a marker belongs, a bad Huffman code) count as errors too, since libjpeg would go on
 // with a partly grey picture; nothing is printed. WIC refuses truncated files but decodes corrupt
 // scan data as best it can, and it has no scan limit.
-#ifndef LUMAVETH_D3DX_JPEG_DECODER_H
-#define LUMAVETH_D3DX_JPEG_DECODER_H
+#ifndef LUMAVETH_PLATFORM_D3DX_JPEG_DECODER_H
+#define LUMAVETH_PLATFORM_D3DX_JPEG_DECODER_H
 
 #include "platform/d3dx/texture_image.h"
 

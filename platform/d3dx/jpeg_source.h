@@ -1,9 +1,9 @@
 // What the JPEG core (jpeg_decoder.cpp) asks of a decoding back end: read a file's header, then
 // its pixels into a picture of the header's size. One back end is built per platform:
-// linux/jpeg_decoder_libjpeg.cpp (libjpeg-turbo) or windows/jpeg_decoder_wic.cpp (Windows Imaging
-// Component).
-#ifndef LUMAVETH_D3DX_JPEG_SOURCE_H
-#define LUMAVETH_D3DX_JPEG_SOURCE_H
+// linux/jpeg_decoder_libjpeg.cpp (libjpeg-turbo), windows/jpeg_decoder_wic.cpp (Windows Imaging
+// Component) or web/jpeg_decoder_browser.cpp (the browser's decoder, after web/jpeg_structure.h).
+#ifndef LUMAVETH_PLATFORM_D3DX_JPEG_SOURCE_H
+#define LUMAVETH_PLATFORM_D3DX_JPEG_SOURCE_H
 
 #include <cstddef>
 #include <memory>

@@ -7,8 +7,8 @@
 // (row), so its blocks are 3 wide (high) and no source texel is left out. A dimension of 1 stays
 // 1 and averages only along the other one. All four channels are averaged, alpha included, and
 // each average is rounded to the nearest integer (halves round up).
-#ifndef LUMAVETH_D3DX_MIP_CHAIN_H
-#define LUMAVETH_D3DX_MIP_CHAIN_H
+#ifndef LUMAVETH_PLATFORM_D3DX_MIP_CHAIN_H
+#define LUMAVETH_PLATFORM_D3DX_MIP_CHAIN_H
 
 #include "platform/d3dx/texture_image.h"
 

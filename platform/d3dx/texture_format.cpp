@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/com/pixel_formats.h"
-#include "platform/d3dx/texture_image.h"
 
 namespace d3dx {
 
@@ -15,10 +14,7 @@ UINT BytesPerTexel(D3DFORMAT format) {
     return formats::IsDepthFormat(format) ? 0 : formats::BytesPerPixel(format);
 }
 
-bool FormatHasAlpha(D3DFORMAT format) {
-    return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4 ||
-           format == D3DFMT_A8;
-}
+bool FormatHasAlpha(D3DFORMAT format) { return formats::HasAlpha(format); }
 
 namespace {
 
@@ -29,12 +25,6 @@ void Append(D3DFORMAT format, D3DFORMAT out[maxFormatCandidates], int* count) {
         if (out[i] == format) return;
     }
     if (*count < maxFormatCandidates) out[(*count)++] = format;
-}
-
-// Rounds an 8-bit channel to one of `bits` bits.
-inline UINT Reduce(UINT value, UINT bits) {
-    const UINT top = (1u << bits) - 1;
-    return (value * top + 127) / 255;
 }
 
 }  // namespace
@@ -73,54 +63,9 @@ void WriteTexelRow(const DWORD* texels, UINT count, D3DFORMAT format, BYTE* out)
         std::memcpy(out, texels, static_cast<std::size_t>(count) * 4);
         return;
     }
-    for (UINT i = 0; i < count; ++i) {
-        const DWORD c = texels[i];
-        const UINT a = Alpha(c), r = Red(c), g = Green(c), b = Blue(c);
-        WORD word = 0;
-        switch (format) {
-            case D3DFMT_A8R8G8B8:
-            case D3DFMT_X8R8G8B8: {
-                const DWORD value = format == D3DFMT_X8R8G8B8 ? (c | 0xFF000000u) : c;
-                out[0] = static_cast<BYTE>(value);
-                out[1] = static_cast<BYTE>(value >> 8);
-                out[2] = static_cast<BYTE>(value >> 16);
-                out[3] = static_cast<BYTE>(value >> 24);
-                out += 4;
-                continue;
-            }
-            case D3DFMT_R8G8B8:
-                out[0] = static_cast<BYTE>(b);
-                out[1] = static_cast<BYTE>(g);
-                out[2] = static_cast<BYTE>(r);
-                out += 3;
-                continue;
-            case D3DFMT_L8:
-                *out++ = static_cast<BYTE>((r * 299 + g * 587 + b * 114 + 500) / 1000);
-                continue;
-            case D3DFMT_A8:
-                *out++ = static_cast<BYTE>(a);
-                continue;
-            case D3DFMT_R5G6B5:
-                word = static_cast<WORD>(Reduce(r, 5) << 11 | Reduce(g, 6) << 5 | Reduce(b, 5));
-                break;
-            case D3DFMT_X1R5G5B5:
-                word = static_cast<WORD>(0x8000 | Reduce(r, 5) << 10 | Reduce(g, 5) << 5 | Reduce(b, 5));
-                break;
-            case D3DFMT_A1R5G5B5:
-                word = static_cast<WORD>((a >= 128 ? 0x8000 : 0) | Reduce(r, 5) << 10 | Reduce(g, 5) << 5 |
-                                         Reduce(b, 5));
-                break;
-            case D3DFMT_A4R4G4B4:
-                word = static_cast<WORD>(Reduce(a, 4) << 12 | Reduce(r, 4) << 8 | Reduce(g, 4) << 4 |
-                                         Reduce(b, 4));
-                break;
-            default:
-                return;
-        }
-        out[0] = static_cast<BYTE>(word);
-        out[1] = static_cast<BYTE>(word >> 8);
-        out += 2;
-    }
+    const formats::PixelFormat* row = formats::Find(format);
+    if (row == nullptr || BytesPerTexel(format) == 0) return;
+    for (UINT i = 0; i < count; ++i, out += row->bytesPerPixel) formats::FromArgb(*row, texels[i], out);
 }
 
 HRESULT ChooseTextureFormat(IDirect3DDevice8* device, const D3DCAPS8& caps, D3DFORMAT requested,

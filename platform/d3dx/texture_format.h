@@ -1,7 +1,7 @@
 // Texture formats the loader can write, the order in which it tries them for a requested format,
 // and the conversion of A8R8G8B8 texels into each of them.
-#ifndef LUMAVETH_D3DX_TEXTURE_FORMAT_H
-#define LUMAVETH_D3DX_TEXTURE_FORMAT_H
+#ifndef LUMAVETH_PLATFORM_D3DX_TEXTURE_FORMAT_H
+#define LUMAVETH_PLATFORM_D3DX_TEXTURE_FORMAT_H
 
 #include <d3d8.h>
 

@@ -1,7 +1,7 @@
 // A picture held in memory while a texture is being made: A8R8G8B8 texels (alpha in the top
 // byte, as D3DCOLOR), rows top-down and packed without padding.
-#ifndef LUMAVETH_D3DX_TEXTURE_IMAGE_H
-#define LUMAVETH_D3DX_TEXTURE_IMAGE_H
+#ifndef LUMAVETH_PLATFORM_D3DX_TEXTURE_IMAGE_H
+#define LUMAVETH_PLATFORM_D3DX_TEXTURE_IMAGE_H
 
 #include <windows.h>
 

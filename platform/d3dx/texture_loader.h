@@ -17,8 +17,8 @@
 //       system-memory texture of its shape and UpdateTexture; the others are locked directly
 //   [ ] palettes (the palette argument is never written), render-target or depth usages
 //       (D3DERR_INVALIDCALL), files other than JPEG
-#ifndef LUMAVETH_D3DX_TEXTURE_LOADER_H
-#define LUMAVETH_D3DX_TEXTURE_LOADER_H
+#ifndef LUMAVETH_PLATFORM_D3DX_TEXTURE_LOADER_H
+#define LUMAVETH_PLATFORM_D3DX_TEXTURE_LOADER_H
 
 #include <d3dx8.h>
 

@@ -1,7 +1,7 @@
 // Scaling a picture to the texture's size, when that differs from the file's (a size asked for by
 // the caller, or the next power of two on a device that needs one).
-#ifndef LUMAVETH_D3DX_TEXTURE_RESIZE_H
-#define LUMAVETH_D3DX_TEXTURE_RESIZE_H
+#ifndef LUMAVETH_PLATFORM_D3DX_TEXTURE_RESIZE_H
+#define LUMAVETH_PLATFORM_D3DX_TEXTURE_RESIZE_H
 
 #include "platform/d3dx/texture_image.h"
 

@@ -2,7 +2,8 @@
 //
 // Names, types, structure layouts and constant values are those of the Win32 API, so the program's
 // own sources compile unchanged. Only what the program and the stand-in's own libraries use is
-// declared; everything here is implemented in platform/win32.
+// declared, and eight calls that only the stand-in's tests make, to look at the windows and the
+// queue as a program would (marked "tests only"); everything here is implemented in platform/win32.
 #ifndef LUMAVETH_WINDOWS_H
 #define LUMAVETH_WINDOWS_H
 
@@ -410,27 +411,27 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND window);
-BOOL WINAPI IsWindow(HWND window);
+BOOL WINAPI IsWindow(HWND window);  // tests only
 BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 LONG WINAPI SetWindowLongA(HWND window, int index, LONG newLong);
-LONG WINAPI GetWindowLongA(HWND window, int index);
+LONG WINAPI GetWindowLongA(HWND window, int index);  // tests only
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI ShowWindow(HWND window, int command);
 BOOL WINAPI SetForegroundWindow(HWND window);
 HWND WINAPI SetFocus(HWND window);
-HWND WINAPI GetFocus(void);
+HWND WINAPI GetFocus(void);  // tests only
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
-BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
-int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
-BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);               // tests only
+int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);  // tests only
+BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);              // tests only
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // user32: messages
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
-LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // tests only
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);     // tests only
 void WINAPI PostQuitMessage(int exitCode);
 
 // user32: dialogs, cursor, resources

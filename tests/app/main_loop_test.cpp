@@ -13,7 +13,7 @@
 #include "app/window_proc.h"
 #include "display/display.h"
 #include "platform/win32/headless/headless_host.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 #include "tests/app/app_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The texture tests' input files: the fixtures beside them and the program's own Earth map. Needs
 // no device, so the decoder's tests build on every platform.
-#ifndef LUMAVETH_TESTS_D3DX_TEXTURE_FIXTURES_H
-#define LUMAVETH_TESTS_D3DX_TEXTURE_FIXTURES_H
+#ifndef LUMAVETH_TESTS_D3DX_TEXTURE_TEXTURE_FIXTURES_H
+#define LUMAVETH_TESTS_D3DX_TEXTURE_TEXTURE_FIXTURES_H
 
 #include <windows.h>
 

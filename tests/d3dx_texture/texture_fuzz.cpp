@@ -3,7 +3,7 @@
 #include <d3dx8.h>
 
 #include "platform/d3dx/texture_loader.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 #include "test_device.h"
 
 #include <cstdint>

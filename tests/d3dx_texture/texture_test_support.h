@@ -1,12 +1,12 @@
 // Shared pieces of the texture loader's tests: the fixture files (texture_fixtures.h) and a device
 // of the recording fake.
-#ifndef LUMAVETH_TESTS_D3DX_TEXTURE_SUPPORT_H
-#define LUMAVETH_TESTS_D3DX_TEXTURE_SUPPORT_H
+#ifndef LUMAVETH_TESTS_D3DX_TEXTURE_TEXTURE_TEST_SUPPORT_H
+#define LUMAVETH_TESTS_D3DX_TEXTURE_TEXTURE_TEST_SUPPORT_H
 
 #include <d3d8.h>
 #include <gtest/gtest.h>
 
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 #include "test_device.h"
 #include "texture_fixtures.h"
 

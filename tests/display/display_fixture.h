@@ -19,7 +19,7 @@
 #include "display/display.h"
 #include "display/scene.h"
 #include "platform/win32/headless/headless_host.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 
 struct ExpectedBox {
     MessageKey key;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 #include "test_device.h"
 #include "tests/d3d8/com_identity.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/d3dx/font_interface.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 
 // The count of an object that lives on the test's stack: the last Release deletes nothing.
 class StackCounter {
@@ -55,12 +55,6 @@ public:
     HRESULT STDMETHODCALLTYPE End() override { return Note("End", RECT{}, 0, 0); }
     HRESULT STDMETHODCALLTYPE OnLostDevice() override { return Note("OnLostDevice", RECT{}, 0, 0); }
     HRESULT STDMETHODCALLTYPE OnResetDevice() override { return Note("OnResetDevice", RECT{}, 0, 0); }
-
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const Entry& entry : entries) texts.push_back(entry.call);
-        return texts;
-    }
 
     std::vector<Entry> entries;
     std::function<void(const std::string&)> onCall;

@@ -18,20 +18,8 @@ Cleanup() {
     rm -rf -- "$tmp"
 }
 trap Cleanup EXIT
-failures=0
-Check() {
-    local description=$1
-    shift
-    if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
-WaitFor() {
-    local deadline=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        [ "$(date +%s)" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
+# Check and WaitFor.
+. "$(dirname "$0")/../support/script_checks.sh"
 Viewable() { xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 NoDialog() { ! Viewable "Start FullScreen?"; }
 WindowWidth() { xwininfo -name Lumaveth 2>/dev/null | sed -n 's/.*Width: \([0-9]*\).*/\1/p'; }

@@ -28,18 +28,8 @@ if ! Stage "$tmp/stage dir"; then
     exit 1
 fi
 
-failures=0
-# Check DESCRIPTION COMMAND...: runs the command and counts a failure when it fails.
-Check() {
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAIL: $description"
-        failures=$((failures + 1))
-    fi
-}
+# Check and WaitFor.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 Finish() {
     if [ "$failures" -ne 0 ]; then
@@ -47,16 +37,6 @@ Finish() {
         exit 1
     fi
     exit 0
-}
-
-# WaitFor SECONDS COMMAND...: true as soon as the command succeeds, false after SECONDS.
-WaitFor() {
-    local deadline=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        [ "$(date +%s)" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
 }
 
 # Ended PID: the background process has ended (or is a zombie waiting to be collected). The shell

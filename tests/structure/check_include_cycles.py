@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""check_include_cycles.py SOURCE_DIR FOLDER...
+"""check_include_cycles.py SOURCE_DIR PAIRS_FILE FOLDER...
 
 Fails when the files of a folder include one another in a circle: a.cpp or a.h including b.h
 while b.cpp or b.h includes a.h, directly or through others of the folder. A file and its header
-count as one part, named by their stem; includes are spelled from the repository root."""
+count as one part, named by their stem; includes are spelled from the repository root. The pairs
+of PAIRS_FILE ("FOLDER PART PART reason" lines) may include each other; each must still do so and
+carry its reason."""
 import os
 import re
 import sys
@@ -49,9 +51,30 @@ def cycle_in(graph):
     return None
 
 
+def read_pairs(pairs_path):
+    pairs = {}
+    problems = []
+    with open(pairs_path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split(None, 3)
+            if len(fields) < 4:
+                problems.append(f"{pairs_path}:{number}: a pair needs its folder, two parts and a reason")
+                continue
+            pairs.setdefault(fields[0], []).append((fields[1], fields[2]))
+    return pairs, problems
+
+
 def main():
-    source_dir, folders = sys.argv[1], sys.argv[2:]
-    failed = False
+    source_dir, pairs_path, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
+    pairs, problems = read_pairs(pairs_path)
+    for problem in problems:
+        print(problem)
+    failed = bool(problems)
+    for folder in sorted(set(pairs) - set(folders)):
+        print(f"{pairs_path}: {folder} is not among the folders checked")
+        failed = True
     for folder in folders:
         folder_path = os.path.join(source_dir, folder)
         if not os.path.isdir(folder_path):
@@ -63,6 +86,13 @@ def main():
             print(f"{folder}: no includes within the folder; is it the right one?")
             failed = True
             continue
+        for a, b in pairs.get(folder, []):
+            if b not in graph.get(a, ()) or a not in graph.get(b, ()):
+                print(f"{folder}: {a} and {b} no longer include each other; remove them from {pairs_path}")
+                failed = True
+                continue
+            graph[a].discard(b)
+            graph[b].discard(a)
         cycle = cycle_in(graph)
         if cycle:
             print(f"{folder}: includes run in a circle: {' -> '.join(cycle)}")

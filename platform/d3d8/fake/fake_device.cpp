@@ -1,6 +1,7 @@
 // The fake IDirect3DDevice8: records every call, stores the states Set* gives and answers Get*
 // with them or with Direct3D 8's defaults.
-#include "fake_objects.h"
+#include "platform/com/default_states.h"
+#include "platform/d3d8/fake/fake_objects.h"
 
 #include <d3dx8.h>
 
@@ -8,76 +9,6 @@
 #include <memory>
 
 namespace fake {
-
-namespace {
-
-// Direct3D 8's render states after CreateDevice (those the headers name).
-DWORD DefaultRenderState(DWORD state, const D3DPRESENT_PARAMETERS& parameters) {
-    switch (state) {
-        case D3DRS_ZENABLE:
-            return parameters.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
-        case D3DRS_FILLMODE:
-            return D3DFILL_SOLID;
-        case D3DRS_SHADEMODE:
-            return D3DSHADE_GOURAUD;
-        case D3DRS_ZWRITEENABLE:
-        case D3DRS_LASTPIXEL:
-        case D3DRS_CLIPPING:
-        case D3DRS_LIGHTING:
-        case D3DRS_COLORVERTEX:
-        case D3DRS_MULTISAMPLEANTIALIAS:
-            return TRUE;
-        case D3DRS_SRCBLEND:
-            return D3DBLEND_ONE;
-        case D3DRS_DESTBLEND:
-            return D3DBLEND_ZERO;
-        case D3DRS_CULLMODE:
-            return D3DCULL_CCW;
-        case D3DRS_ZFUNC:
-            return D3DCMP_LESSEQUAL;
-        case D3DRS_ALPHAFUNC:
-            return D3DCMP_ALWAYS;
-        case D3DRS_TEXTUREFACTOR:
-            return 0xFFFFFFFF;
-        case D3DRS_COLORWRITEENABLE:
-            return 0xF;
-        case D3DRS_BLENDOP:
-            return D3DBLENDOP_ADD;
-        default:
-            return 0;
-    }
-}
-
-DWORD DefaultStageState(DWORD stage, DWORD type) {
-    switch (type) {
-        case D3DTSS_COLOROP:
-            return stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-        case D3DTSS_ALPHAOP:
-            return stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-        case D3DTSS_COLORARG1:
-        case D3DTSS_ALPHAARG1:
-            return D3DTA_TEXTURE;
-        case D3DTSS_COLORARG2:
-        case D3DTSS_ALPHAARG2:
-            return D3DTA_CURRENT;
-        case D3DTSS_TEXCOORDINDEX:
-            return stage;
-        case D3DTSS_ADDRESSU:
-        case D3DTSS_ADDRESSV:
-            return D3DTADDRESS_WRAP;
-        case D3DTSS_MAGFILTER:
-        case D3DTSS_MINFILTER:
-            return D3DTEXF_POINT;
-        case D3DTSS_MIPFILTER:
-            return D3DTEXF_NONE;
-        case D3DTSS_MAXANISOTROPY:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
 
 FakeDevice::FakeDevice(FakeDirect3D* creator, const D3DPRESENT_PARAMETERS& parameters)
     : FakeObject(Kind::Device), creator(creator), parameters(parameters) {
@@ -298,7 +229,9 @@ HRESULT FakeDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
     if (outcome.Failed()) return outcome.hr;
     if (!value) return D3DERR_INVALIDCALL;
     auto found = renderStates.find(state);
-    *value = found != renderStates.end() ? found->second : DefaultRenderState(state, parameters);
+    *value = found != renderStates.end()
+                 ? found->second
+                 : defaults::RenderState(state, parameters.EnableAutoDepthStencil != FALSE);
     return D3D_OK;
 }
 
@@ -330,7 +263,7 @@ HRESULT FakeDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
     if (outcome.Failed()) return outcome.hr;
     if (!value || stage >= stageCount) return D3DERR_INVALIDCALL;
     auto found = stageStates[stage].find(type);
-    *value = found != stageStates[stage].end() ? found->second : DefaultStageState(stage, type);
+    *value = found != stageStates[stage].end() ? found->second : defaults::StageState(stage, type);
     return D3D_OK;
 }
 

@@ -1,5 +1,5 @@
 // The fake IDirect3D8 and Direct3DCreate8.
-#include "fake_objects.h"
+#include "platform/d3d8/fake/fake_objects.h"
 
 #include <algorithm>
 #include <memory>

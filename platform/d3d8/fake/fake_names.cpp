@@ -1,5 +1,5 @@
 // The name tables of the recording device's log.
-#include "fake_names.h"
+#include "platform/d3d8/fake/fake_names.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 #ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_OBJECTS_H
 #define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_OBJECTS_H
 
-#include "fake_state.h"
+#include "platform/d3d8/fake/fake_state.h"
 
 #include <array>
 #include <map>
@@ -46,8 +46,6 @@ public:
      D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DDevice8** returnedDeviceInterface) override;
 };
 
-inline constexpr int stageCount = 8;
-
 class FakeDevice final : public FakeObject<IDirect3DDevice8> {
 public:
     FakeDevice(FakeDirect3D* creator, const D3DPRESENT_PARAMETERS& parameters);
@@ -90,7 +88,7 @@ public:
     STDMETHOD(SetStreamSource)(UINT streamNumber, IDirect3DVertexBuffer8* streamData, UINT stride) override;
     STDMETHOD(GetStreamSource)(UINT streamNumber, IDirect3DVertexBuffer8** streamData, UINT* stride) override;
 
-    // fake_device_unused.cpp: recorded, refused.
+    // fake_device_uncalled.cpp: the calls neither the program nor D3DX makes, recorded, refused.
     STDMETHOD(TestCooperativeLevel)() override;
     STDMETHOD_(UINT, GetAvailableTextureMem)() override;
     STDMETHOD(ResourceManagerDiscardBytes)(DWORD bytes) override;

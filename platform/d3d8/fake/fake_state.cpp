@@ -1,5 +1,5 @@
 // The recording fake's registry, call record, failures and settings, and the public test API.
-#include "fake_objects.h"
+#include "platform/d3d8/fake/fake_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -279,19 +279,6 @@ ULONG RefCount(IUnknown* object) {
 }
 
 const std::vector<std::string>& Errors() { return TheState().errors; }
-
-std::vector<LevelContents> TextureContents(IDirect3DTexture8* texture) {
-    std::vector<LevelContents> contents;
-    if (auto* found = FindAs<FakeTexture>(texture)) {
-        for (const PixelLevel& level : found->levels) contents.push_back(ContentsOf(level));
-    }
-    return contents;
-}
-
-std::vector<BYTE> VertexBufferContents(IDirect3DVertexBuffer8* buffer) {
-    auto* found = FindAs<FakeVertexBuffer>(buffer);
-    return found ? found->bytes : std::vector<BYTE>();
-}
 
 void SetAdapterDisplayMode(const D3DDISPLAYMODE& mode) { TheState().adapterMode = mode; }
 void SetDeviceDisplayMode(const D3DDISPLAYMODE& mode) { TheState().deviceMode = mode; }

@@ -3,8 +3,8 @@
 #ifndef LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
 #define LUMAVETH_PLATFORM_D3D8_FAKE_FAKE_STATE_H
 
-#include "fake_names.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/fake_names.h"
+#include "platform/d3d8/fake/recording_device.h"
 
 #include "platform/com/com_object.h"
 #include "platform/com/pixel_formats.h"
@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace fake {
+
+// Texture stages of the fake device, as its caps report them.
+inline constexpr int stageCount = 8;
 
 // What every fake object carries besides its interface: its kind and count, and the counter of
 // com::Object (platform/com/com_object.h) for it. AddRef, Release and QueryInterface are recorded

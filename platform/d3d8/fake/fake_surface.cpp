@@ -1,5 +1,5 @@
 // The fake IDirect3DSurface8: an image surface in system memory, filled by GetFrontBuffer.
-#include "fake_objects.h"
+#include "platform/d3d8/fake/fake_objects.h"
 
 namespace fake {
 

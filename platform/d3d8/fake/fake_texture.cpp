@@ -1,6 +1,6 @@
 // The fake IDirect3DTexture8: real memory for every level, locked through LockRect; a
 // default-pool texture refuses the lock, as a real device does, and is filled by UpdateTexture.
-#include "fake_objects.h"
+#include "platform/d3d8/fake/fake_objects.h"
 
 #include <algorithm>
 
@@ -120,6 +120,14 @@ HRESULT FakeTexture::UnlockRect(UINT level) {
 HRESULT FakeTexture::AddDirtyRect(const RECT* dirtyRect) {
     Outcome outcome = Record(this, "AddDirtyRect", Rect(dirtyRect));
     return outcome.hr;
+}
+
+std::vector<LevelContents> TextureContents(IDirect3DTexture8* texture) {
+    std::vector<LevelContents> contents;
+    if (auto* found = FindAs<FakeTexture>(texture)) {
+        for (const PixelLevel& level : found->levels) contents.push_back(ContentsOf(level));
+    }
+    return contents;
 }
 
 }  // namespace fake

@@ -1,5 +1,5 @@
 // The fake IDirect3DVertexBuffer8: real memory handed out by Lock.
-#include "fake_objects.h"
+#include "platform/d3d8/fake/fake_objects.h"
 
 namespace fake {
 
@@ -45,6 +45,11 @@ HRESULT FakeVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
     *desc =
         D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, UINT(bytes.size()), fvf};
     return D3D_OK;
+}
+
+std::vector<BYTE> VertexBufferContents(IDirect3DVertexBuffer8* buffer) {
+    auto* found = FindAs<FakeVertexBuffer>(buffer);
+    return found ? found->bytes : std::vector<BYTE>();
 }
 
 }  // namespace fake

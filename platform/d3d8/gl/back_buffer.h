@@ -8,8 +8,8 @@
 //
 // OpenGL keeps rows bottom-up; the device draws with OpenGL's orientation into every target, so
 // blits between them need no flip and only reads into Direct3D memory turn the rows over.
-#ifndef LUMAVETH_D3D8_GL_BACK_BUFFER_H
-#define LUMAVETH_D3D8_GL_BACK_BUFFER_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_BACK_BUFFER_H
+#define LUMAVETH_PLATFORM_D3D8_GL_BACK_BUFFER_H
 
 #include <windows.h>
 #include <epoxy/gl.h>

@@ -2,8 +2,8 @@
 // OpenGL holds them, comparisons, blend factors and operations, texture addressing and filters,
 // fill modes and primitive types. The texture stage operations (D3DTOP_*, D3DTA_*) are not
 // translated: the fragment shader evaluates them by their Direct3D values.
-#ifndef LUMAVETH_D3D8_GL_CONVERSIONS_H
-#define LUMAVETH_D3D8_GL_CONVERSIONS_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_CONVERSIONS_H
+#define LUMAVETH_PLATFORM_D3D8_GL_CONVERSIONS_H
 
 #include <d3d8types.h>
 #include <windows.h>

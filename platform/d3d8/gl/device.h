@@ -1,4 +1,5 @@
-// IDirect3DDevice8 over an OpenGL 3.3 core context of the device window.
+// IDirect3DDevice8 over an OpenGL context of the device window: OpenGL 3.3 core on the desktop,
+// OpenGL ES 3.0 (WebGL 2) in the browser (gl_dialect.h).
 //
 // [X] back buffer of the asked size and format (R5G6B5, R8G8B8, X8R8G8B8, A8R8G8B8, X1R5G5B5,
 //     A1R5G5B5), auto depth D16 / D24X8 / D24S8 / D32, exactly 2..16 samples where OpenGL has them
@@ -25,8 +26,8 @@
 //     palettes, index buffers, patches): D3DERR_INVALIDCALL, 0 or nothing
 // [ ] Present's rectangles, window override and dirty region are not honoured
 // [ ] lights and materials, fog, stencil operations, point sprites
-#ifndef LUMAVETH_D3D8_GL_DEVICE_H
-#define LUMAVETH_D3D8_GL_DEVICE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_DEVICE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_DEVICE_H
 
 #include <d3d8.h>
 
@@ -113,7 +114,7 @@ public:
     HRESULT STDMETHODCALLTYPE DeleteStateBlock(DWORD token) override;
     HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE type, DWORD* token) override;
 
-    // device_unused.cpp: what nothing here calls.
+    // device_uncalled.cpp: the calls neither the program nor D3DX makes.
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
     UINT STDMETHODCALLTYPE GetAvailableTextureMem() override;
     HRESULT STDMETHODCALLTYPE ResourceManagerDiscardBytes(DWORD bytes) override;

@@ -6,8 +6,8 @@
 // count, as with Direct3D 8. The first public reference holds a reference on the device and the
 // last one drops it, after the resource is gone, so the device is always released last. A resource
 // still bound when its last public reference goes lives on until the device unbinds it.
-#ifndef LUMAVETH_D3D8_GL_DEVICE_CHILD_H
-#define LUMAVETH_D3D8_GL_DEVICE_CHILD_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_DEVICE_CHILD_H
+#define LUMAVETH_PLATFORM_D3D8_GL_DEVICE_CHILD_H
 
 #include <unknwn.h>
 

@@ -3,6 +3,7 @@
 // OpenGL by the next MakeCurrent or taken up by the next draw (gl_state.h).
 #include <cstring>
 
+#include "platform/com/default_states.h"
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/gl_check.h"
 #include "platform/d3d8/gl/state_block.h"
@@ -28,53 +29,13 @@ D3DMATRIX Identity() {
 }  // namespace
 
 void GlDevice::SetDefaultStates() {
-    // Direct3D 8's defaults of a new device.
-    renderStates[D3DRS_ZENABLE] = depthFormat != nullptr ? D3DZB_TRUE : D3DZB_FALSE;
-    renderStates[D3DRS_FILLMODE] = D3DFILL_SOLID;
-    renderStates[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    renderStates[D3DRS_ZWRITEENABLE] = TRUE;
-    renderStates[D3DRS_ALPHATESTENABLE] = FALSE;
-    renderStates[D3DRS_LASTPIXEL] = TRUE;
-    renderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    renderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    renderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
-    renderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    renderStates[D3DRS_ALPHAREF] = 0;
-    renderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    renderStates[D3DRS_DITHERENABLE] = FALSE;
-    renderStates[D3DRS_ALPHABLENDENABLE] = FALSE;
-    renderStates[D3DRS_FOGENABLE] = FALSE;
-    renderStates[D3DRS_SPECULARENABLE] = FALSE;
-    renderStates[D3DRS_STENCILENABLE] = FALSE;
-    renderStates[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
-    renderStates[D3DRS_CLIPPING] = TRUE;
-    renderStates[D3DRS_LIGHTING] = TRUE;
-    renderStates[D3DRS_AMBIENT] = 0;
-    renderStates[D3DRS_COLORVERTEX] = TRUE;
-    renderStates[D3DRS_NORMALIZENORMALS] = FALSE;
-    renderStates[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
-    renderStates[D3DRS_COLORWRITEENABLE] = colorWriteAll;
-    renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-
-    for (int stage = 0; stage < stageCount; ++stage) {
-        DWORD* s = stageStates[stage];
-        s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
-        s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-        s[D3DTSS_TEXCOORDINDEX] = static_cast<DWORD>(stage);
-        s[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
-        s[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
-        s[D3DTSS_BORDERCOLOR] = 0;
-        s[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
-        s[D3DTSS_MINFILTER] = D3DTEXF_POINT;
-        s[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
-        s[D3DTSS_MIPMAPLODBIAS] = 0;
-        s[D3DTSS_MAXMIPLEVEL] = 0;
-        s[D3DTSS_MAXANISOTROPY] = 1;
-    }
+    // Direct3D 8's defaults of a new device (platform/com/default_states.h).
+    for (int state = 0; state < renderStateCount; ++state)
+        renderStates[state] = defaults::RenderState(static_cast<DWORD>(state), depthFormat != nullptr);
+    for (int stage = 0; stage < stageCount; ++stage)
+        for (int type = 0; type < stageStateCount; ++type)
+            stageStates[stage][type] =
+                defaults::StageState(static_cast<DWORD>(stage), static_cast<DWORD>(type));
 
     world = view = projection = Identity();
     for (D3DMATRIX& m : textureTransforms) m = Identity();

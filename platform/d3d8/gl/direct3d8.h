@@ -7,8 +7,8 @@
 // [X] QueryInterface answers IUnknown and IDirect3D8
 // [ ] RegisterSoftwareDevice, GetAdapterIdentifier, mode enumeration, CheckDeviceType,
 //     CheckDepthStencilMatch, GetAdapterMonitor: refused (D3DERR_INVALIDCALL, 0 or null)
-#ifndef LUMAVETH_D3D8_GL_DIRECT3D8_H
-#define LUMAVETH_D3D8_GL_DIRECT3D8_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_DIRECT3D8_H
+#define LUMAVETH_PLATFORM_D3D8_GL_DIRECT3D8_H
 
 #include <d3d8.h>
 

@@ -1,6 +1,6 @@
 // Display modes of the real display, in Direct3D's terms.
-#ifndef LUMAVETH_D3D8_GL_DISPLAY_MODE_H
-#define LUMAVETH_D3D8_GL_DISPLAY_MODE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_DISPLAY_MODE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_DISPLAY_MODE_H
 
 #include <d3d8types.h>
 

@@ -9,8 +9,8 @@
 // its first Present and its release, after OpenGL has started its own threads. With fewer than
 // `minimumCores` allowed it is never held: on two cores the rasterizer threads need the thread's
 // core as much as it does, and held there it drew more frames but at more CPU time a frame.
-#ifndef LUMAVETH_D3D8_GL_DRAW_THREAD_CORE_H
-#define LUMAVETH_D3D8_GL_DRAW_THREAD_CORE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_DRAW_THREAD_CORE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_DRAW_THREAD_CORE_H
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>

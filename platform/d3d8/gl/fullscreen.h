@@ -1,6 +1,6 @@
 // Taking the display for a fullscreen device, and giving it back.
-#ifndef LUMAVETH_D3D8_GL_FULLSCREEN_H
-#define LUMAVETH_D3D8_GL_FULLSCREEN_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_FULLSCREEN_H
+#define LUMAVETH_PLATFORM_D3D8_GL_FULLSCREEN_H
 
 struct SDL_Window;
 

@@ -1,6 +1,6 @@
 // GL error checks (debug builds) and shader logs (always).
-#ifndef LUMAVETH_D3D8_GL_GL_CHECK_H
-#define LUMAVETH_D3D8_GL_GL_CHECK_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_GL_CHECK_H
+#define LUMAVETH_PLATFORM_D3D8_GL_GL_CHECK_H
 
 #include <epoxy/gl.h>
 

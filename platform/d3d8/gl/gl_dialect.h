@@ -8,8 +8,8 @@
 //   front buffer read as RGBA; vertex colours (B, G, R, A in memory) swapped in the shader
 // - no multisample switch, no border colour, no LOD bias, no glMultiDrawArrays (the draws one after
 //   another); the calls and names ES has in another form below
-#ifndef LUMAVETH_D3D8_GL_GL_DIALECT_H
-#define LUMAVETH_D3D8_GL_GL_DIALECT_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_GL_DIALECT_H
+#define LUMAVETH_PLATFORM_D3D8_GL_GL_DIALECT_H
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
 // What the OpenGL implementation under the device can hold: sizes, sample counts, clip control.
-#ifndef LUMAVETH_D3D8_GL_GL_LIMITS_H
-#define LUMAVETH_D3D8_GL_GL_LIMITS_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_GL_LIMITS_H
+#define LUMAVETH_PLATFORM_D3D8_GL_GL_LIMITS_H
 
 #include <epoxy/gl.h>
 

@@ -5,8 +5,8 @@
 // GlState, which passes on only what differs from what OpenGL has; the draw takes up the rest
 // (shading, sampling, transforms, vertex layout). A stream-source draw with nothing dirty joins
 // the queue of draws as it is.
-#ifndef LUMAVETH_D3D8_GL_GL_STATE_H
-#define LUMAVETH_D3D8_GL_GL_STATE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_GL_STATE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_GL_STATE_H
 
 #include <d3d8types.h>
 #include <epoxy/gl.h>

@@ -1,8 +1,8 @@
 // What every resource of the OpenGL device answers alike: COM identity and counting
 // (com::Object over DeviceChild), GetDevice, and the IDirect3DResource8 calls nothing here makes
 // (private data is refused, priorities stay 0, PreLoad does nothing).
-#ifndef LUMAVETH_D3D8_GL_RESOURCE_H
-#define LUMAVETH_D3D8_GL_RESOURCE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_RESOURCE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_RESOURCE_H
 
 #include <d3d8.h>
 

@@ -1,6 +1,6 @@
 // The fixed-function state that the device's GLSL programs are made from.
-#ifndef LUMAVETH_D3D8_GL_SHADING_STATE_H
-#define LUMAVETH_D3D8_GL_SHADING_STATE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_SHADING_STATE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_SHADING_STATE_H
 
 #include <epoxy/gl.h>
 

@@ -6,8 +6,8 @@
 // block is one pass over its entries with no look-ups. Textures
 // and the stream source are held as device bindings (device_child.h): a block keeps them alive
 // without showing in their reference counts, as the device's own bindings do.
-#ifndef LUMAVETH_D3D8_GL_STATE_BLOCK_H
-#define LUMAVETH_D3D8_GL_STATE_BLOCK_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_STATE_BLOCK_H
+#define LUMAVETH_PLATFORM_D3D8_GL_STATE_BLOCK_H
 
 #include <d3d8.h>
 

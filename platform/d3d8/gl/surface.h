@@ -1,7 +1,7 @@
 // IDirect3DSurface8: an image surface in system memory (CreateImageSurface), rows top-down. Its
 // container is the device.
-#ifndef LUMAVETH_D3D8_GL_SURFACE_H
-#define LUMAVETH_D3D8_GL_SURFACE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_SURFACE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_SURFACE_H
 
 #include <d3d8.h>
 

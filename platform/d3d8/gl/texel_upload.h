@@ -1,7 +1,7 @@
 // Texels on their way to an ES texture (gl_dialect.h): the formats ES cannot take as Direct3D
 // lays them out are converted to R, G, B, A bytes, with alpha 255 where the format has none.
-#ifndef LUMAVETH_D3D8_GL_TEXEL_UPLOAD_H
-#define LUMAVETH_D3D8_GL_TEXEL_UPLOAD_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_TEXEL_UPLOAD_H
+#define LUMAVETH_PLATFORM_D3D8_GL_TEXEL_UPLOAD_H
 
 #include <cstddef>
 

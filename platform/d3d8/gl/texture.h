@@ -11,8 +11,8 @@
 //
 // Direct3D's texture coordinate v = 0 is row 0, the first row in memory; OpenGL's t = 0 is the
 // first row uploaded. Rows therefore go up in memory order and no coordinate is flipped.
-#ifndef LUMAVETH_D3D8_GL_TEXTURE_H
-#define LUMAVETH_D3D8_GL_TEXTURE_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_TEXTURE_H
+#define LUMAVETH_PLATFORM_D3D8_GL_TEXTURE_H
 
 #include <d3d8.h>
 #include <epoxy/gl.h>

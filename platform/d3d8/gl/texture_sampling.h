@@ -2,8 +2,8 @@
 // drawn with it. Each texture keeps what it was last given, so that a frame that draws two textures
 // with sampling of their own (the sphere's, the font's) sends nothing once each has its own; a
 // sampler object per combination would cost a glBindSampler at each change of texture instead.
-#ifndef LUMAVETH_D3D8_GL_TEXTURE_SAMPLING_H
-#define LUMAVETH_D3D8_GL_TEXTURE_SAMPLING_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_TEXTURE_SAMPLING_H
+#define LUMAVETH_PLATFORM_D3D8_GL_TEXTURE_SAMPLING_H
 
 #include <epoxy/gl.h>
 

@@ -1,7 +1,7 @@
 // IDirect3DVertexBuffer8: a GL buffer object with a copy in memory that Lock hands out; Unlock
 // sends the locked range to the GL buffer.
-#ifndef LUMAVETH_D3D8_GL_VERTEX_BUFFER_H
-#define LUMAVETH_D3D8_GL_VERTEX_BUFFER_H
+#ifndef LUMAVETH_PLATFORM_D3D8_GL_VERTEX_BUFFER_H
+#define LUMAVETH_PLATFORM_D3D8_GL_VERTEX_BUFFER_H
 
 #include <d3d8.h>
 #include <epoxy/gl.h>

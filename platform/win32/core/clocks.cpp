@@ -1,5 +1,5 @@
 // QueryPerformanceFrequency, QueryPerformanceCounter and timeGetTime, from the host's clock, and
-// the real machine's clock that the SDL host uses.
+// the real machine's clock that the SDL and web hosts use.
 #include <windows.h>
 
 #include <ctime>

@@ -1,5 +1,6 @@
 // The host seam of the Win32 stand-in: one table of functions per host, as a video driver of SDL
-// has. The SDL2 host serves the program; the headless host serves unit tests. The stand-in keeps
+// has. The SDL2 host serves the program on the desktop, the web host serves it in the browser, and
+// the headless host serves unit tests. The stand-in keeps
 // the Win32 state itself and tells the host only what the real window must show.
 #ifndef LUMAVETH_PLATFORM_WIN32_CORE_HOST_H
 #define LUMAVETH_PLATFORM_WIN32_CORE_HOST_H
@@ -44,7 +45,8 @@ struct Host {
     // (the headless host has one only when a test gives it).
     bool (*ScreenSize)(int* width, int* height) = nullptr;
     // Optional: true when the host refuses the call now (it then fails as Win32 reports it). The
-    // SDL host refuses none and leaves it out; the headless host refuses what a test asked to fail.
+    // SDL and web hosts refuse none and leave it out; the headless host refuses what a test asked
+    // to fail.
     bool (*Refuses)(RefusableCall call) = nullptr;
 };
 
@@ -57,7 +59,8 @@ constexpr bool IsComplete(const Host& host) {
 }
 
 // The host of the program, defined by the one host library it links: the SDL host for the program
-// itself, the headless host for unit tests. A program that linked two would not link.
+// on the desktop, the web host in the browser, the headless host for unit tests. A program that
+// linked two would not link.
 const Host& CurrentHost();
 
 // Whether the host refuses the call now.

@@ -96,7 +96,7 @@ void Button(HWND window, int virtualKey, bool down, int clientX, int clientY) {
     } else {
         input.mouseButtons &= ~flag;
     }
-    if (FindWindowQuietly(window) != nullptr) {
+    if (LiveWindowQuietly(window) != nullptr) {
         Post(window, message, MouseKeys(), MAKELPARAM(clientX, clientY));
     }
 }
@@ -114,7 +114,7 @@ void Wheel(int delta) {
 void SetCursorPosition(int screenX, int screenY) { Keys().cursor = POINT{screenX, screenY}; }
 
 void FocusGained(HWND window) {
-    Window* found = FindWindowQuietly(window);
+    Window* found = LiveWindowQuietly(window);
     if (found == nullptr || IsMinimized(*found)) {
         return;
     }
@@ -123,7 +123,7 @@ void FocusGained(HWND window) {
 
 void FocusLost(HWND window) {
     StandIn& state = State();
-    if (FindWindowQuietly(window) == nullptr ||
+    if (LiveWindowQuietly(window) == nullptr ||
         (state.focusWindow != window && state.activeWindow != window)) {
         return;
     }
@@ -131,7 +131,7 @@ void FocusLost(HWND window) {
 }
 
 void Minimized(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr || IsMinimized(*window)) {
         return;
     }
@@ -148,7 +148,7 @@ void Minimized(HWND handle) {
 }
 
 void Restored(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr || !IsMinimized(*window)) {
         return;
     }
@@ -158,7 +158,7 @@ void Restored(HWND handle) {
 }
 
 void Resized(HWND handle, int clientWidth, int clientHeight) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr || IsMinimized(*window) || clientWidth < 0 || clientHeight < 0) {
         return;
     }
@@ -173,7 +173,7 @@ void Resized(HWND handle, int clientWidth, int clientHeight) {
 }
 
 void Moved(HWND handle, int clientX, int clientY) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr || IsMinimized(*window)) {
         return;
     }
@@ -191,7 +191,7 @@ void Moved(HWND handle, int clientX, int clientY) {
 }
 
 void CloseRequested(HWND window) {
-    if (FindWindowQuietly(window) != nullptr) {
+    if (LiveWindowQuietly(window) != nullptr) {
         Send(window, WM_CLOSE, 0, 0);
     }
 }

@@ -1,5 +1,5 @@
-// Host input turned into Win32 window messages. Both hosts call these, so the SDL host and the
-// headless host give the program the same messages for the same input.
+// Host input turned into Win32 window messages. Every host calls these, so the SDL host, the web
+// host and the headless host give the program the same messages for the same input.
 #ifndef LUMAVETH_PLATFORM_WIN32_CORE_INPUT_H
 #define LUMAVETH_PLATFORM_WIN32_CORE_INPUT_H
 

@@ -178,21 +178,21 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     if (msg == nullptr || msg->hwnd == nullptr) {
         return 0;
     }
-    if (win32::FindWindow(msg->hwnd) == nullptr) {
+    if (win32::LiveWindow(msg->hwnd) == nullptr) {
         return 0;
     }
     return win32::Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (win32::FindWindow(window) == nullptr) {
+    if (win32::LiveWindow(window) == nullptr) {
         return 0;
     }
     return win32::Send(window, message, wParam, lParam);
 }
 
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr && win32::FindWindow(window) == nullptr) {
+    if (window != nullptr && win32::LiveWindow(window) == nullptr) {
         return FALSE;
     }
     if (TheQueue().posted.Full()) {

@@ -34,7 +34,7 @@ HINSTANCE ModuleInstance() {
 
 HINSTANCE EffectiveInstance(HINSTANCE instance) { return instance != nullptr ? instance : ModuleInstance(); }
 
-Window* FindWindowQuietly(HWND handle) {
+Window* LiveWindowQuietly(HWND handle) {
     if (handle == nullptr) {
         return nullptr;
     }
@@ -46,8 +46,8 @@ Window* FindWindowQuietly(HWND handle) {
     return nullptr;
 }
 
-Window* FindWindow(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+Window* LiveWindow(HWND handle) {
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         SetLastError(errorInvalidWindowHandle);
     }
@@ -103,7 +103,7 @@ POINT ClientOrigin(const Window& window) {
 }
 
 LRESULT Send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr || window->procedure == nullptr) {
         return 0;
     }

@@ -76,8 +76,8 @@ HINSTANCE ModuleInstance();
 HINSTANCE EffectiveInstance(HINSTANCE instance);
 
 // The live window of a handle, or null (the last error is then ERROR_INVALID_WINDOW_HANDLE).
-Window* FindWindow(HWND handle);
-Window* FindWindowQuietly(HWND handle);
+Window* LiveWindow(HWND handle);
+Window* LiveWindowQuietly(HWND handle);
 
 // Frame of a style as AdjustWindowRect adds it: left and top negative, right and bottom positive.
 RECT FrameOf(DWORD style, bool menu);

@@ -19,13 +19,13 @@
 namespace win32 {
 
 void ShowHidden(HWND handle, bool activate) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
     if (!IsVisible(*window)) {
         Send(handle, WM_SHOWWINDOW, TRUE, 0);
-        window = FindWindowQuietly(handle);
+        window = LiveWindowQuietly(handle);
         if (window == nullptr) {
             return;
         }
@@ -42,12 +42,12 @@ void ShowHidden(HWND handle, bool activate) {
 namespace {
 
 void Hide(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr || !IsVisible(*window)) {
         return;
     }
     Send(handle, WM_SHOWWINDOW, FALSE, 0);
-    window = FindWindowQuietly(handle);
+    window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
@@ -79,7 +79,7 @@ BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
 }
 
 LONG WINAPI SetWindowLongA(HWND handle, int index, LONG newLong) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr) {
         return 0;
     }
@@ -107,7 +107,7 @@ LONG WINAPI SetWindowLongA(HWND handle, int index, LONG newLong) {
 }
 
 LONG WINAPI GetWindowLongA(HWND handle, int index) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr) {
         return 0;
     }
@@ -123,7 +123,7 @@ LONG WINAPI GetWindowLongA(HWND handle, int index) {
 
 BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int cx, int cy, UINT flags) {
     using namespace win32;
-    Window* window = FindWindow(handle);
+    Window* window = LiveWindow(handle);
     if (window == nullptr) {
         return FALSE;
     }
@@ -165,7 +165,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int cx
     if (moved || sized || showing || hiding) {
         SendPositionChanged(handle, changed);
     }
-    window = FindWindowQuietly(handle);
+    window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return TRUE;
     }
@@ -179,7 +179,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int cx
 
 BOOL WINAPI ShowWindow(HWND handle, int command) {
     using namespace win32;
-    Window* window = FindWindow(handle);
+    Window* window = LiveWindow(handle);
     if (window == nullptr) {
         return FALSE;
     }
@@ -191,7 +191,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
             ShowHidden(handle, false);
-            if (Window* shown = FindWindowQuietly(handle)) {
+            if (Window* shown = LiveWindowQuietly(handle)) {
                 CurrentHost().Minimize(*shown);
                 input::Minimized(handle);
             }
@@ -202,7 +202,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
         case SW_SHOWNORMAL:
         case SW_RESTORE:
             ShowHidden(handle, true);
-            if (Window* shown = FindWindowQuietly(handle); shown != nullptr && IsMinimized(*shown)) {
+            if (Window* shown = LiveWindowQuietly(handle); shown != nullptr && IsMinimized(*shown)) {
                 CurrentHost().Restore(*shown);
                 input::Restored(handle);
             }
@@ -215,7 +215,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND handle) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr) {
         return FALSE;
     }
@@ -232,7 +232,7 @@ HWND WINAPI SetFocus(HWND handle) {
         MoveFocus(nullptr);
         return previous;
     }
-    Window* window = FindWindow(handle);
+    Window* window = LiveWindow(handle);
     if (window == nullptr) {
         return nullptr;
     }
@@ -244,7 +244,7 @@ HWND WINAPI SetFocus(HWND handle) {
         Activate(handle);
     }
     MoveFocus(handle);
-    if (Window* focused = FindWindowQuietly(handle)) {
+    if (Window* focused = LiveWindowQuietly(handle)) {
         CurrentHost().Focus(*focused);
     }
     return previous;
@@ -253,7 +253,7 @@ HWND WINAPI SetFocus(HWND handle) {
 HWND WINAPI GetFocus(void) { return win32::State().focusWindow; }
 
 BOOL WINAPI GetClientRect(HWND handle, LPRECT rect) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr || rect == nullptr) {
         return FALSE;
     }
@@ -262,7 +262,7 @@ BOOL WINAPI GetClientRect(HWND handle, LPRECT rect) {
 }
 
 BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr || rect == nullptr) {
         return FALSE;
     }
@@ -276,7 +276,7 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect) {
 }
 
 int WINAPI GetWindowTextA(HWND handle, LPSTR text, int maxCount) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr || text == nullptr || maxCount <= 0) {
         if (text != nullptr && maxCount > 0) {
             text[0] = '\0';
@@ -293,7 +293,7 @@ int WINAPI GetWindowTextA(HWND handle, LPSTR text, int maxCount) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND handle, LPCSTR text) {
-    win32::Window* window = win32::FindWindow(handle);
+    win32::Window* window = win32::LiveWindow(handle);
     if (window == nullptr) {
         return FALSE;
     }

@@ -14,7 +14,7 @@ WPARAM ActivateParam(WORD state, const Window& window) {
 
 // The focus leaves the window: it hears its held keys go up, unless it is being destroyed.
 void ReleaseKeysOf(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window != nullptr && !window->destroying) {
         input::ReleaseHeldKeys(handle);
     }
@@ -24,7 +24,7 @@ void ReleaseKeysOf(HWND handle) {
 
 void Activate(HWND handle) {
     StandIn& state = State();
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
@@ -35,12 +35,12 @@ void Activate(HWND handle) {
         }
         state.activeWindow = handle;
         Send(handle, WM_NCACTIVATE, TRUE, 0);
-        window = FindWindowQuietly(handle);
+        window = LiveWindowQuietly(handle);
         if (window == nullptr) {
             return;
         }
         Send(handle, WM_ACTIVATE, ActivateParam(WA_ACTIVE, *window), reinterpret_cast<LPARAM>(previous));
-        window = FindWindowQuietly(handle);
+        window = LiveWindowQuietly(handle);
         if (window == nullptr) {
             return;
         }
@@ -52,14 +52,14 @@ void Activate(HWND handle) {
 
 void Deactivate(HWND handle, HWND nextActive) {
     StandIn& state = State();
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
     if (state.activeWindow == handle) {
         state.activeWindow = nullptr;
         Send(handle, WM_NCACTIVATE, FALSE, 0);
-        window = FindWindowQuietly(handle);
+        window = LiveWindowQuietly(handle);
         if (window != nullptr) {
             Send(handle, WM_ACTIVATE, ActivateParam(WA_INACTIVE, *window),
                  reinterpret_cast<LPARAM>(nextActive));
@@ -89,7 +89,7 @@ void MoveFocus(HWND handle) {
 }
 
 void SendPositionChanged(HWND handle, UINT flags) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
@@ -104,7 +104,7 @@ void SendPositionChanged(HWND handle, UINT flags) {
 }
 
 void SendSize(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
@@ -118,7 +118,7 @@ void SendSize(HWND handle) {
 }
 
 void SendMove(HWND handle) {
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }

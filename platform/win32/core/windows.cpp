@@ -128,7 +128,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         Forget(handle);
         return nullptr;
     }
-    if (FindWindowQuietly(handle) == nullptr) {
+    if (LiveWindowQuietly(handle) == nullptr) {
         return nullptr;
     }
     if (Send(handle, WM_CREATE, 0, createParam) == -1) {
@@ -137,10 +137,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     SendSize(handle);
     SendMove(handle);
-    if (showAfterCreation && FindWindowQuietly(handle) != nullptr) {
+    if (showAfterCreation && LiveWindowQuietly(handle) != nullptr) {
         ShowHidden(handle, true);
     }
-    return FindWindowQuietly(handle) != nullptr ? handle : nullptr;
+    return LiveWindowQuietly(handle) != nullptr ? handle : nullptr;
 }
 
 BOOL WINAPI DestroyWindow(HWND handle) {
@@ -149,7 +149,7 @@ BOOL WINAPI DestroyWindow(HWND handle) {
         SetLastError(errorInvalidWindowHandle);
         return FALSE;
     }
-    Window* window = FindWindow(handle);
+    Window* window = LiveWindow(handle);
     if (window == nullptr || window->destroying) {
         return FALSE;
     }
@@ -169,4 +169,4 @@ BOOL WINAPI DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND handle) { return win32::FindWindowQuietly(handle) != nullptr ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND handle) { return win32::LiveWindowQuietly(handle) != nullptr ? TRUE : FALSE; }

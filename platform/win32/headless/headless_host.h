@@ -1,7 +1,7 @@
 // The scripted headless host of the Win32 stand-in, for unit tests: no display, queued input,
 // answers for message boxes, a record of every box, failures on demand and a clock set by hand.
-#ifndef LUMAVETH_PLATFORM_WIN32_HEADLESS_HOST_H
-#define LUMAVETH_PLATFORM_WIN32_HEADLESS_HOST_H
+#ifndef LUMAVETH_PLATFORM_WIN32_HEADLESS_HEADLESS_HOST_H
+#define LUMAVETH_PLATFORM_WIN32_HEADLESS_HEADLESS_HOST_H
 
 #include <windows.h>
 

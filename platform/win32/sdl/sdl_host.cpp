@@ -187,7 +187,7 @@ HWND WindowOfId(Uint32 id) { return HwndFromSdlWindow(SDL_GetWindowFromID(id)); 
 
 void WindowEvent(const SDL_WindowEvent& event) {
     HWND handle = WindowOfId(event.windowID);
-    Window* window = FindWindowQuietly(handle);
+    Window* window = LiveWindowQuietly(handle);
     if (window == nullptr) {
         return;
     }
@@ -243,7 +243,7 @@ int ButtonKey(Uint8 button) {
 }
 
 void TrackCursor(HWND handle, int clientX, int clientY) {
-    if (Window* window = FindWindowQuietly(handle)) {
+    if (Window* window = LiveWindowQuietly(handle)) {
         POINT origin = ClientOrigin(*window);
         input::SetCursorPosition(origin.x + clientX, origin.y + clientY);
     }

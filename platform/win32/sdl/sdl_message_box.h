@@ -1,7 +1,7 @@
 // The SDL host's MessageBoxA: the box is shown by the helper lumaveth-message-box in a child
 // process of the program's own, which the program can close at once when it is asked to end.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_H
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // One message box shown by the helper program in a child process.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_CHILD_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_CHILD_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_CHILD_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_CHILD_H
 
 #include <string>
 

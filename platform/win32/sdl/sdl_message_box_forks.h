@@ -2,8 +2,8 @@
 // and waits for it without a timeout, so left alone the dialog outlives a process killed outright
 // and cannot be closed by a signal. While watched, every child this process forks dies with it
 // (PR_SET_PDEATHSIG) and the last one's id is known, so a signal handler can close the dialog.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_FORKS_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_FORKS_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_FORKS_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_FORKS_H
 
 namespace win32 {
 

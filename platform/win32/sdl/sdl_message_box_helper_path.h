@@ -1,7 +1,7 @@
 // Where the message box helper lumaveth-message-box is: beside the program's own binary (the
 // installation's libexec folder, or the build folder), nowhere else.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_HELPER_PATH_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_HELPER_PATH_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_HELPER_PATH_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_HELPER_PATH_H
 
 #include <string>
 

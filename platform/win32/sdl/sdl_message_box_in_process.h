@@ -1,6 +1,6 @@
 // A message box shown by the program's own process, when its helper cannot be started.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_IN_PROCESS_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_IN_PROCESS_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_IN_PROCESS_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_IN_PROCESS_H
 
 #include "platform/win32/sdl/sdl_message_box_request.h"
 

@@ -1,8 +1,8 @@
 // One SDL message box as the Win32 stand-in asks for it: caption, text, icon and up to three
 // buttons with the ones Return and Escape pick. Shared by the program and the box helper, which
 // shows it in a process of its own.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_REQUEST_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_MESSAGE_BOX_REQUEST_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_REQUEST_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_MESSAGE_BOX_REQUEST_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The SDL host's side of ending and idling: a termination request becomes the close button of
 // every window, and a loop with nothing on the screen sleeps until the next event.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_TERMINATION_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_TERMINATION_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_TERMINATION_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_TERMINATION_H
 
 namespace win32 {
 

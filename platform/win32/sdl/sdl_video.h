@@ -1,6 +1,6 @@
 // SDL2's video and event subsystems, started once, on the first call that needs them.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_VIDEO_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_VIDEO_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_VIDEO_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_VIDEO_H
 
 #include "platform/win32/bridge/sdl_bridge.h"
 

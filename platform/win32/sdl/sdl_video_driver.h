@@ -1,6 +1,6 @@
 // Which SDL video driver the stand-in starts, and what it says when there is no display to open.
-#ifndef LUMAVETH_PLATFORM_WIN32_SDL_VIDEO_DRIVER_H
-#define LUMAVETH_PLATFORM_WIN32_SDL_VIDEO_DRIVER_H
+#ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_VIDEO_DRIVER_H
+#define LUMAVETH_PLATFORM_WIN32_SDL_SDL_VIDEO_DRIVER_H
 
 namespace win32 {
 

@@ -4,7 +4,7 @@
 #include "platform/win32/core/stand_in.h"
 
 SDL_Window* SdlWindowFromHwnd(HWND window) {
-    win32::Window* found = win32::FindWindowQuietly(window);
+    win32::Window* found = win32::LiveWindowQuietly(window);
     return found != nullptr ? static_cast<SDL_Window*>(found->hostWindow) : nullptr;
 }
 

@@ -1,7 +1,7 @@
 // The calls of IDirect3DDevice8 that neither the program nor D3DX makes: recorded like every other
 // call, then refused with D3DERR_INVALIDCALL (or the failure a test asked for), any object they
 // would hand out cleared; those without a result answer 0 or do nothing.
-#include "fake_objects.h"
+#include "platform/d3d8/fake/fake_objects.h"
 
 namespace fake {
 
