@@ -10,6 +10,7 @@ set_tests_properties(web_install PROPERTIES FIXTURES_SETUP web_packages LABELS w
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages wireframeWhileP
         screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
+        escapeTappedEndsWithZero f12TappedWritesOneShot
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120
