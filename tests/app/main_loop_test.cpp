@@ -505,7 +505,7 @@ TEST_F(FramesSeenTest, KeysOfTheFrameCountForEveryPassTheyWereDownIn) {
 }
 
 // Ctrl+L pressed and let go within one pass switches the language once, as a held one does.
-TEST_F(FramesSeenTest, CtrlLTappedSwitchesTheLanguageOnce) {
+TEST_F(FramesSeenTest, CtrlLTappedSwitchesTheLanguageOncePerTap) {
     WriteSettings("fullscreen=n\n");
     RunSeeingFrames({{3,
                       [] {
@@ -516,12 +516,22 @@ TEST_F(FramesSeenTest, CtrlLTappedSwitchesTheLanguageOnce) {
                       }}},
                     8);
     EXPECT_EQ(useEnglish, 0);
-    // Ctrl held, L tapped in one pass and again in a later one: two switches.
+    // Ctrl held, L tapped in three passes: three switches, one each.
     headless::Install();
     ResetAppState();
     fake::Reset();
-    RunSeeingFrames({{2, Press(VK_CONTROL)}, {3, Tap('L')}, {6, Tap('L')}, {8, Release(VK_CONTROL)}}, 10);
-    EXPECT_EQ(useEnglish, 1);
+    std::vector<int> englishAfterEachTap;
+    const auto seeLanguage = [&] { englishAfterEachTap.push_back(useEnglish); };
+    RunSeeingFrames({{2, Press(VK_CONTROL)},
+                     {3, Tap('L')},
+                     {5, seeLanguage},
+                     {6, Tap('L')},
+                     {8, seeLanguage},
+                     {9, Tap('L')},
+                     {11, seeLanguage},
+                     {12, Release(VK_CONTROL)}},
+                    14);
+    EXPECT_EQ(englishAfterEachTap, (std::vector<int>{0, 1, 0}));
     ExpectAllReleased();
 }
 
