@@ -38,6 +38,8 @@ test_packages=(
   zip unzip
   # the Windows setup program (lumaveth-<version>-setup.exe) is made with NSIS's makensis
   nsis
+  # the end-to-end tests' taps: a key's press and release sent through XTEST in one batch
+  libxtst-dev
 )
 
 # The web build (web/serve.sh, tests/web/): Debian's emscripten compiles the program to WebAssembly

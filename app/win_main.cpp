@@ -1,6 +1,6 @@
 // WinMain: reads the settings, asks the fullscreen question when they call for it, builds the
 // display and runs the one loop of the program: drain the message queue, draw a frame, look at Esc
-// and F4.
+// and F4, forget the presses of the pass.
 #include "app/win_main.h"
 
 #include "app/messages.h"
@@ -54,11 +54,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*c
         if (windowActive && scene != nullptr) {
             scene->Render();
         }
-        if (keyDown[VK_ESCAPE]) {
+        // A key counts when it is down or went down since the last pass: a tap shorter than a pass
+        // is drained, press and release, before the loop gets here.
+        if (KeyDownInPass(VK_ESCAPE)) {
             quitRequested = true;
         }
-        if (keyDown[VK_F4]) {
-            // No reset in place: everything below the settings is torn down and built again.
+        if (KeyDownInPass(VK_F4)) {
+            // No reset in place: everything below the settings is torn down and built again. The
+            // entry is cleared, so a held F4 switches again only with its next auto-repeat.
             keyDown[VK_F4] = 0;
             DeleteScene();
             DestroyDisplay();
@@ -67,6 +70,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*c
                 return failedExitCode;
             }
         }
+        EndKeyPass();
         if (quitRequested) {
             break;
         }

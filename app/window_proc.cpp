@@ -1,10 +1,13 @@
 // The window procedure of the class "DX": it only records input for the main loop and the frame
-// drawing, which look at keyDown and windowActive once per pass.
+// drawing, which look at keyDown, keyPressed and windowActive once per pass.
 #include "app/window_proc.h"
+
+#include <cstring>
 
 #include "display/display.h"
 
 BYTE keyDown[256] = {};
+BYTE keyPressed[256] = {};
 BYTE windowActive = 1;
 
 namespace {
@@ -12,14 +15,20 @@ namespace {
 constexpr int wheelUpEntry = 0x7C;    // shared with VK_F13
 constexpr int wheelDownEntry = 0x7D;  // shared with VK_F14
 
-// Windows sends virtual-key codes below 256; anything larger has no entry and is ignored.
+// Windows sends virtual-key codes below 256; anything larger has no entry and is ignored. A press
+// is also latched until the end of the pass, so that its key-up in the same drain cannot undo it.
 void SetKey(WPARAM virtualKey, BYTE down) {
     if (virtualKey < sizeof(keyDown)) {
         keyDown[virtualKey] = down;
+        if (down) {
+            keyPressed[virtualKey] = 1;
+        }
     }
 }
 
 }  // namespace
+
+void EndKeyPass() { std::memset(keyPressed, 0, sizeof(keyPressed)); }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -49,14 +49,15 @@ D3DMATRIX WorldMatrix(float degrees) {
 void Scene::Render() {
     if (device == nullptr) return;
 
-    if (keyDown[keyL] && keyDown[VK_CONTROL]) {
+    // Each key counts when it is down or went down since the last pass (a tap within one pass).
+    if (KeyDownInPass(keyL) && KeyDownInPass(VK_CONTROL)) {
         keyDown[keyL] = 0;
         useEnglish = useEnglish ? 0 : 1;
     }
 
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     device->BeginScene();
-    device->SetRenderState(D3DRS_FILLMODE, keyDown[keyP] ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+    device->SetRenderState(D3DRS_FILLMODE, KeyDownInPass(keyP) ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
 
     AdvanceRotation(frameSeconds);
     const D3DMATRIX world = WorldMatrix(rotationDegrees);
@@ -77,8 +78,8 @@ void Scene::Render() {
         fpsTextMade = true;
     }
     if (font != nullptr) font->Print(0, 0, fpsText);
-    if (keyDown[VK_F12]) SaveScreenshot();
-    if (keyDown[keyH] && font != nullptr) PrintHelpPanel(*font, useEnglish);
+    if (KeyDownInPass(VK_F12)) SaveScreenshot();
+    if (KeyDownInPass(keyH) && font != nullptr) PrintHelpPanel(*font, useEnglish);
     if (font != nullptr) font->End();
 
     device->EndScene();

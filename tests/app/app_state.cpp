@@ -13,6 +13,7 @@ void ResetAppState() {
     Settings = SettingsValues{};
     useEnglish = 1;
     std::memset(keyDown, 0, sizeof(keyDown));
+    std::memset(keyPressed, 0, sizeof(keyPressed));
     windowActive = 1;
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-// Settings to the compiled-in values, useEnglish 1, keyDown all 0, windowActive 1.
+// Settings to the compiled-in values, useEnglish 1, keyDown and keyPressed all 0, windowActive 1.
 void ResetAppState();
 
 class AppStateTest : public testing::Test {

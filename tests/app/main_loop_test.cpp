@@ -1,8 +1,10 @@
 // WinMain against the headless host and the recording device, driven by scripted input at given
 // passes of its loop: the exit codes, Esc, F4 and its rebuilds, the fullscreen question, no frames
-// while minimised, and the projection following the window's size.
+// while minimised, the projection following the window's size, and keys tapped within one pass.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -91,6 +93,13 @@ protected:
     }
     static std::function<void()> Release(int key) {
         return [key] { headless::ReleaseKey(key); };
+    }
+    // Down and up before the same pass: the loop drains both before it looks at its keys.
+    static std::function<void()> Tap(int key) {
+        return [key] {
+            headless::PressKey(key);
+            headless::ReleaseKey(key);
+        };
     }
 
     bool timedOut = false;
@@ -369,6 +378,218 @@ TEST_F(MainLoopTest, WindowProcSizeOnlyWithAScene) {
     EXPECT_EQ(withScene, 1);
     EXPECT_EQ(withoutScene, 0);
     ExpectAllReleased();
+}
+
+// What the frame of one pass showed of the keys the frame drawing reads.
+struct FrameSeen {
+    bool wireframe = false;
+    bool screenshot = false;
+    bool helpPanel = false;
+};
+
+// The frame of every pass up to lastPass (index = pass), as the device heard it; the script's
+// actions run as in Run, and the run ends with the close button at lastPass.
+class FramesSeenTest : public MainLoopTest {
+protected:
+    void TearDown() override {
+        RemoveScreenshots();
+        MainLoopTest::TearDown();
+    }
+
+    std::vector<FrameSeen> RunSeeingFrames(const std::map<int, std::function<void()>>& script, int lastPass) {
+        std::vector<FrameSeen> frames;
+        std::map<int, std::function<void()>> everyPass;
+        for (int pass = 0; pass <= lastPass; ++pass) {
+            everyPass[pass] = [&frames, &script, pass, lastPass] {
+                // The hook runs once the pass has drained the queue, before its frame: the calls
+                // since the last hook are the frame of the pass before.
+                if (pass > 0) {
+                    FrameSeen seen;
+                    const std::vector<std::string> states = fake::CallsNamed("SetRenderState");
+                    seen.wireframe =
+                        std::find(states.begin(), states.end(),
+                                  "SetRenderState(D3DRS_FILLMODE,D3DFILL_WIREFRAME)") != states.end();
+                    seen.screenshot = fake::CountCalls("GetFrontBuffer") > 0;
+                    // The frame rate is one text; the help panel adds a text a line.
+                    seen.helpPanel = fake::CountCalls("DrawPrimitiveUP") > 1;
+                    frames.push_back(seen);
+                }
+                fake::ClearCalls();
+                if (auto action = script.find(pass); action != script.end()) action->second();
+                if (pass == lastPass) headless::CloseButton();
+            };
+        }
+        EXPECT_EQ(Run(std::move(everyPass)), 0);
+        return frames;
+    }
+
+    static int ScreenshotsWritten() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            count += entry.path().filename().string().rfind("screen", 0) == 0;
+        }
+        return count;
+    }
+    static void RemoveScreenshots() {
+        std::vector<std::filesystem::path> shots;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            if (entry.path().filename().string().rfind("screen", 0) == 0) shots.push_back(entry.path());
+        }
+        for (const auto& shot : shots) std::filesystem::remove(shot);
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    int key;
+    bool FrameSeen::*effect;
+    int pressPass;
+    int releasePass;   // equal to pressPass: down and up before the same pass
+    bool byFocusLoss;  // released by the window losing the focus instead of the key going up
+    std::vector<int> framesWithEffect;
+};
+
+// Input queued at pass n is drained before the frame of pass n + 1.
+const KeyCase keyCases[] = {
+    {"PTapped", 'P', &FrameSeen::wireframe, 3, 3, false, {4}},
+    {"HTapped", 'H', &FrameSeen::helpPanel, 3, 3, false, {4}},
+    {"F12Tapped", VK_F12, &FrameSeen::screenshot, 3, 3, false, {4}},
+    // Held keys act in every frame while down, and not after: the press is forgotten after its pass.
+    {"PHeld", 'P', &FrameSeen::wireframe, 3, 6, false, {4, 5, 6}},
+    {"HHeld", 'H', &FrameSeen::helpPanel, 3, 6, false, {4, 5, 6}},
+    {"F12Held", VK_F12, &FrameSeen::screenshot, 3, 6, false, {4, 5, 6}},
+    // The focus leaving releases a held key; a press that came just before it still counts once.
+    {"F12HeldUntilTheFocusGoes", VK_F12, &FrameSeen::screenshot, 3, 6, true, {4, 5, 6}},
+    {"F12PressedAsTheFocusGoes", VK_F12, &FrameSeen::screenshot, 3, 3, true, {4}},
+    {"PPressedAsTheFocusGoes", 'P', &FrameSeen::wireframe, 3, 3, true, {4}},
+};
+
+TEST_F(FramesSeenTest, KeysOfTheFrameCountForEveryPassTheyWereDownIn) {
+    for (const KeyCase& c : keyCases) {
+        SCOPED_TRACE(c.name);
+        headless::Install();
+        ResetAppState();
+        fake::Reset();
+        RemoveScreenshots();
+        WriteSettings("fullscreen=n\n");
+        const int key = c.key;
+        const bool byFocusLoss = c.byFocusLoss;
+        const auto release = [key, byFocusLoss] {
+            if (byFocusLoss) {
+                headless::LoseFocus();
+            } else {
+                headless::ReleaseKey(key);
+            }
+        };
+        std::map<int, std::function<void()>> script;
+        if (c.releasePass == c.pressPass) {
+            script[c.pressPass] = [key, release] {
+                headless::PressKey(key);
+                release();
+            };
+        } else {
+            script[c.pressPass] = Press(key);
+            script[c.releasePass] = release;
+        }
+        const std::vector<FrameSeen> frames = RunSeeingFrames(script, 10);
+        std::vector<int> withEffect;
+        for (int pass = 0; pass < static_cast<int>(frames.size()); ++pass) {
+            if (frames[pass].*c.effect) withEffect.push_back(pass);
+        }
+        EXPECT_EQ(withEffect, c.framesWithEffect);
+        if (c.key == VK_F12) {
+            EXPECT_EQ(ScreenshotsWritten(), static_cast<int>(c.framesWithEffect.size()));
+        }
+        ExpectAllReleased();
+    }
+}
+
+// Ctrl+L pressed and let go within one pass switches the language once, as a held one does.
+TEST_F(FramesSeenTest, CtrlLTappedSwitchesTheLanguageOncePerTap) {
+    WriteSettings("fullscreen=n\n");
+    RunSeeingFrames({{3,
+                      [] {
+                          headless::PressKey(VK_CONTROL);
+                          headless::PressKey('L');
+                          headless::ReleaseKey('L');
+                          headless::ReleaseKey(VK_CONTROL);
+                      }}},
+                    8);
+    EXPECT_EQ(useEnglish, 0);
+    // Ctrl held, L tapped in three passes: three switches, one each.
+    headless::Install();
+    ResetAppState();
+    fake::Reset();
+    std::vector<int> englishAfterEachTap;
+    const auto seeLanguage = [&] { englishAfterEachTap.push_back(useEnglish); };
+    RunSeeingFrames({{2, Press(VK_CONTROL)},
+                     {3, Tap('L')},
+                     {5, seeLanguage},
+                     {6, Tap('L')},
+                     {8, seeLanguage},
+                     {9, Tap('L')},
+                     {11, seeLanguage},
+                     {12, Release(VK_CONTROL)}},
+                    14);
+    EXPECT_EQ(englishAfterEachTap, (std::vector<int>{0, 1, 0}));
+    ExpectAllReleased();
+}
+
+// Esc pressed and let go before one pass ends the loop in that pass.
+TEST_F(MainLoopTest, EscTappedEndsInThatPass) {
+    WriteSettings("fullscreen=n\n");
+    bool passAfterTheTap = false;
+    bool passAfterThat = false;
+    const int code =
+        Run({{2, Tap(VK_ESCAPE)}, {3, [&] { passAfterTheTap = true; }}, {4, [&] { passAfterThat = true; }}});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(passAfterTheTap);
+    EXPECT_FALSE(passAfterThat);
+    ExpectAllReleased();
+}
+
+struct F4Case {
+    const char* name;
+    std::map<int, std::function<void()>> script;  // Esc is held from pass 12 on to end the run
+    std::vector<BOOL> modes;
+};
+
+TEST_F(MainLoopTest, F4TappedSwitchesOncePerPassItWentDownIn) {
+    const auto f4Repeated = [] {
+        headless::PressKey(VK_F4);
+        headless::PressKey(VK_F4);  // an auto-repeat
+        headless::ReleaseKey(VK_F4);
+    };
+    const F4Case cases[] = {
+        {"Tapped", {{2, Tap(VK_F4)}}, {TRUE, FALSE}},
+        {"TappedTwice", {{2, Tap(VK_F4)}, {6, Tap(VK_F4)}}, {TRUE, FALSE, TRUE}},
+        {"DownRepeatUpInOnePass", {{2, f4Repeated}}, {TRUE, FALSE}},
+        // A held key's repeats switch once each, as before: one here, one in the later pass.
+        {"HeldWithARepeatLater",
+         {{2, Press(VK_F4)}, {5, Press(VK_F4)}, {8, Release(VK_F4)}},
+         {TRUE, FALSE, TRUE}},
+        {"TappedWithEscTapped",
+         {{2,
+           [] {
+               headless::PressKey(VK_F4);
+               headless::ReleaseKey(VK_F4);
+               headless::PressKey(VK_ESCAPE);
+               headless::ReleaseKey(VK_ESCAPE);
+           }}},
+         {TRUE, FALSE}},
+    };
+    for (const F4Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Install();
+        ResetAppState();
+        fake::Reset();
+        WriteSettings("fullscreen=n\n");
+        std::map<int, std::function<void()>> script = c.script;
+        script.emplace(12, Press(VK_ESCAPE));
+        EXPECT_EQ(Run(script), 0);
+        EXPECT_EQ(DeviceModes(), c.modes);
+        ExpectAllReleased();
+    }
 }
 
 }  // namespace

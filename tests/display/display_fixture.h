@@ -36,6 +36,7 @@ protected:
         sceneFailed = 0;
         rotationDegrees = 0.0f;
         std::memset(keyDown, 0, sizeof keyDown);
+        std::memset(keyPressed, 0, sizeof keyPressed);
         windowActive = 1;
         appInstance = GetModuleHandleA(nullptr);
         direct3d = nullptr;

@@ -50,9 +50,8 @@ private:
     Display* display = nullptr;
 };
 
-// xdotool keydown, a pause, keyup: a key held as a person holds it. The program drains its queue
-// before it looks at its keys, so a press and release that arrive together are no press at all: the
-// pause must outlast a frame even on a loaded machine, and stay below the X auto-repeat delay.
+// xdotool keydown, a pause, keyup: a key held as a person holds it, for several frames; the pause
+// stays below the X auto-repeat delay. (A tap with no pause at all: e2e_xtest_tap, e2e_taps.cpp.)
 void HoldKey(const char* keyName, double seconds = 0.2);
 void KeyDown(const char* keyName);
 void KeyUp(const char* keyName);

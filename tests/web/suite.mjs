@@ -511,6 +511,29 @@ const cases = {
       await waitFor(async () => (await state(page).catch(() => ({}))).frames > 5, 'the program started again');
     });
   },
+
+  // keyboard.press sends down and up in one task: both reach the program before its next frame.
+  async escapeTappedEndsWithZero(site) {
+    await withPage(site, {}, async ({page}) => {
+      await waitForFrames(page, 10);
+      await page.keyboard.press('Escape');
+      await waitFor(async () => (await state(page)).exitCode !== null, 'the end after a tap of Esc');
+      assert.equal((await state(page)).exitCode, 0);
+    });
+  },
+
+  async f12TappedWritesOneShot(site) {
+    await withPage(site, {}, async ({page, downloads}) => {
+      await waitForFrames(page, 10);
+      const files = () => fs.readdirSync(downloads).filter((name) => /^screen\d{3}\.bmp$/.test(name));
+      await page.keyboard.press('F12');
+      await waitFor(() => files().length > 0, 'the screenshot of a tap of F12');
+      await waitForFrames(page, 10);
+      await sleep(300);
+      assert.deepEqual(files(), ['screen000.bmp'], 'one tap, one shot');
+      assert.deepEqual((await state(page)).files.map((f) => f.name), ['screen000.bmp']);
+    });
+  },
 };
 
 // Without a usable texture: the texture's box, then the scene's, then exit code 1.

@@ -35,6 +35,7 @@ set_tests_properties(web_glyph_comparison PROPERTIES LABELS web ENVIRONMENT LUMA
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages glyphsAsOnTheDesktop wireframeWhileP
         screenshotsAsDownloads screenshotsHeldForSeconds f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow pageWidensAgain
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
+        escapeTappedEndsWithZero f12TappedWritesOneShot
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120

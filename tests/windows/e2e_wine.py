@@ -4,11 +4,12 @@
     e2e_wine.py CASE LUMAVETH_EXE WINDOW_PROBE_EXE DATA_DIR
 
 Each case runs the program in a fresh working directory (its own data/), drives it with real key
-events (xdotool, each key held 0.2 s: the program reads a key table that a tap would miss; a key
-the program reads from that table is held again until its effect shows), reads the screen from
+events (xdotool, each key held 0.2 s as a person holds it, and held again until its effect shows;
+in tapped_keys, press and release sent together through XTEST), reads the screen from
 the X server's root window, and asks window_probe.exe what only Win32 can tell (the window class
 and client size, the texts of a message box). Exit code 0 when the case holds.
 """
+import ctypes
 import os
 import shutil
 import subprocess
@@ -42,9 +43,9 @@ def hold(key, seconds=0.2):
 def hold_until(key, done, seconds=30, every=2.0):
     """Holds key again every `every` s until done() holds (True) or `seconds` have passed (False).
 
-    The program drains its message queue and then reads its key table, once per frame: on a
-    loaded machine one frame can outlast a hold, and a press and release seen in one pass are no
-    press at all. So a key whose effect the program shows is held again until the effect comes.
+    A hold is a person's key press; on a loaded machine (Wine starting, the display busy) its
+    events can still be late or lost on the way, so a key whose effect the program shows is held
+    again until the effect comes.
     """
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -55,6 +56,39 @@ def hold_until(key, done, seconds=30, every=2.0):
                 return True
             time.sleep(0.05)
     return done()
+
+
+def tap(*keys):
+    """Presses and releases each key (a keysym name) through XTEST, all in one batch sent by one
+    XFlush: the program gets press and release together, with no gap a frame could fall into
+    (xdotool leaves one). True once the X server has taken the batch."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtst = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    for call in (x11.XFlush, x11.XCloseDisplay):
+        call.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return False
+    try:
+        codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(key.encode())) for key in keys]
+        if 0 in codes:
+            return False
+        for code in codes:
+            xtst.XTestFakeKeyEvent(display, code, 1, 0)
+            xtst.XTestFakeKeyEvent(display, code, 0, 0)
+        x11.XFlush(display)
+        x11.XSync(display, 0)
+        return True
+    finally:
+        x11.XCloseDisplay(display)
 
 
 class Program:
@@ -253,6 +287,30 @@ def case_screenshot(exe, probe, data_dir):
         check(bits == 24, f"24 bits per pixel (got {bits})")
         row = (width * 3 + 3) & ~3
         check(len(data) == 54 + row * height, f"headers and padded rows: {len(data)} bytes")
+    finally:
+        program.cleanup()
+
+
+def case_tapped_keys(exe, probe, data_dir):
+    """Keys tapped with no time between press and release count: F12 writes one shot, Esc ends."""
+    program = Program(exe, probe, data_dir, WINDOWED_800)
+    try:
+        client = program.wait_for_client()
+        if not check(client is not None, "the window appears"):
+            return
+        time.sleep(1.0)  # frames drawn, so the program looks at its keys
+        path = os.path.join(program.dir, "screen000.bmp")
+        check(tap("F12"), "F12 tapped through XTEST")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and not os.path.exists(path):
+            time.sleep(0.05)
+        if check(os.path.exists(path), "a tap of F12 wrote screen000.bmp"):
+            time.sleep(1.0)
+            shots = sorted(name for name in os.listdir(program.dir) if name.startswith("screen"))
+            check(shots == ["screen000.bmp"], f"one tap, one shot (got {shots})")
+        check(tap("Escape"), "Esc tapped through XTEST")
+        code = program.exit_code()
+        check(code == 0, f"a tap of Esc ends the program with exit code 0 (got {code})")
     finally:
         program.cleanup()
 

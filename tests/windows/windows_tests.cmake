@@ -63,7 +63,7 @@ set_tests_properties(win_package PROPERTIES LABELS wine)
 # The timeout leaves room for the cases' own bounded waits (a window, then Esc held again for up to
 # 30 s, twice in window_sizes), so that a case which fails says why instead of being cut off.
 add_executable(window_probe ${CMAKE_SOURCE_DIR}/tests/windows/window_probe.cpp)
-foreach(case window_sizes question_answered missing_texture earth_and_frame_rate screenshot)
+foreach(case window_sizes question_answered missing_texture earth_and_frame_rate screenshot tapped_keys)
   add_test(NAME win_e2e_${case}
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/windows/e2e_wine.py ${case} $<TARGET_FILE:lumaveth>
       $<TARGET_FILE:window_probe> ${CMAKE_SOURCE_DIR}/data)
