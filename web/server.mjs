@@ -7,7 +7,7 @@ import path from 'node:path';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.png': 'image/png', '.jpg': 'image/jpeg', '.JPG': 'image/jpeg',
+  '.png': 'image/png', '.jpg': 'image/jpeg', '.JPG': 'image/jpeg', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves root on 127.0.0.1:port (0: a free port); resolves with {server, url}.

@@ -9,6 +9,7 @@ import {serve} from '../../web/server.mjs';
 import {launch} from './browser.mjs';
 import {readBmp} from './bmp.mjs';
 import * as picture from './picture.mjs';
+import {pageCases} from './page_cases.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -416,6 +417,8 @@ for (const [name, change] of Object.entries(textureFailures)) {
     });
   };
 }
+
+Object.assign(cases, pageCases());
 
 const [site, ...only] = process.argv.slice(2);
 if (!site) {

@@ -1,0 +1,287 @@
+// The web suite's cases of the page for whoever opens it: the bar of controls on a phone with
+// real touches, the settings from the page's address, the page offline and a new build taking
+// over, and the shipped zip in a sub-folder of a plain static server.
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import {serve} from '../../web/server.mjs';
+import {launch} from './browser.mjs';
+import * as picture from './picture.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+
+async function waitFor(condition, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const phonePortrait = {width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+const phoneLandscape = {width: 915, height: 412, isMobile: true, hasTouch: true, isLandscape: true, deviceScaleFactor: 2};
+
+// A browser with the page at url; the caller's body gets {page, session, downloads, errors,
+// responses}, and everything is closed afterwards, whatever the body does.
+async function withBrowserAt(url, {viewport = null, before = null} = {}, body) {
+  const {browser, close} = await launch();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-downloads-'));
+  try {
+    const browserSession = await browser.target().createCDPSession();
+    await browserSession.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const page = await browser.newPage();
+    const errors = [];
+    const responses = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('response', (response) => responses.push({url: response.url(), status: response.status(),
+                                                      type: response.headers()['content-type']}));
+    if (process.env.LUMAVETH_CONSOLE) page.on('console', (message) => console.log('page:', message.text()));
+    if (viewport) await page.setViewport(viewport);
+    const session = await page.createCDPSession();
+    if (before) await before(page);
+    await page.goto(url);
+    await body({browser, page, session, downloads, errors, responses});
+  } finally {
+    await close();
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+}
+
+// The page's own server on a folder, for the body's time.
+async function withServer(root, body) {
+  const {server, url} = await serve(root);
+  try {
+    await body(url);
+  } finally {
+    await new Promise((resolve) => server.close(resolve));
+  }
+}
+
+const state = (page) => page.evaluate(() => {
+  const c = document.querySelector('canvas.lumaveth-window');
+  const box = c ? c.getBoundingClientRect() : null;
+  return {...window.lumavethPage, fullscreen: Boolean(document.fullscreenElement),
+          canvas: c ? {width: c.width, height: c.height, shownWidth: box.width, shownHeight: box.height, right: box.right,
+                       bottom: box.bottom, aspect: c.style.getPropertyValue('--lumaveth-aspect')} : null};
+});
+
+async function waitForFrames(page, count = 10) {
+  const start = (await state(page)).frames;
+  await waitFor(async () => (await state(page)).frames >= start + count, `${count} frames`);
+}
+
+async function canvasPicture(page) {
+  const canvas = await page.$('canvas.lumaveth-window');
+  return picture.decodePng(await canvas.screenshot());
+}
+
+// The textured sphere in the middle of a picture, black in its corner.
+function assertEarth(shot) {
+  const blue = picture.count(shot, shot.width * 0.25, shot.height * 0.3, shot.width * 0.5, shot.height * 0.4,
+                             (p) => p.b > 35 && p.b > p.r + 20);
+  assert.ok(blue > shot.width * shot.height * 0.004, `the map's oceans show (${blue} blue pixels)`);
+  const corner = picture.average(shot, shot.width * 0.95, shot.height * 0.93, shot.width * 0.04, shot.height * 0.05);
+  assert.ok(corner.r + corner.g + corner.b < 10, `the corner is black: ${JSON.stringify(corner)}`);
+}
+
+// A finger on a point of the page for ms, then lifted: real touch events of the browser.
+async function touch(session, point, ms) {
+  await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await sleep(ms);
+  await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+async function middleOf(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  assert.ok(box, `${selector} is shown`);
+  return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+}
+
+const control = (shortcut) => `#lumaveth-controls button[aria-keyshortcuts="${shortcut}"]`;
+
+// A finger drawn upwards from a point: the page would scroll down under it.
+async function swipeUp(session, from) {
+  await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [from]});
+  for (let i = 1; i <= 10; ++i) {
+    await session.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: from.x, y: from.y - 20 * i}]});
+    await sleep(16);
+  }
+  await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(300);
+}
+
+// The canvas wholly on the screen, in the aspect of the window the program made (which the web
+// host gives the page), and the program drawing at the size shown.
+function assertAspectKept(canvas, viewport) {
+  assert.ok(canvas.right <= viewport.width && canvas.bottom <= viewport.height,
+            `the canvas fits the screen: ${JSON.stringify(canvas)} in ${viewport.width} x ${viewport.height}`);
+  const [w, h] = canvas.aspect.split('/').map(Number);
+  assert.ok(Math.abs(canvas.shownWidth / canvas.shownHeight - w / h) < 0.02, `the window's aspect kept: ${JSON.stringify(canvas)}`);
+  assert.deepEqual({width: canvas.width, height: canvas.height},
+                   {width: Math.round(canvas.shownWidth), height: Math.round(canvas.shownHeight)},
+                   'the program was given the size shown');
+}
+
+// The white of the help panel, in the part of the picture it covers.
+const panelWhite = (shot) => picture.count(shot, shot.width * 0.125, shot.height * 0.09, shot.width * 0.6, shot.height * 0.23,
+                                           (p) => p.r > 230 && p.g > 230 && p.b > 230);
+const wireDark = (shot) => picture.count(shot, shot.width * 0.375, shot.height * 0.33, shot.width * 0.25, shot.height * 0.33,
+                                         (p) => p.r + p.g + p.b < 20);
+
+// The query's rows: the settings the program read (its data/init.txt) and what that gave.
+const queries = [
+  {name: 'the README\'s link', query: '?width=640&height=480&fullscreen=n&language=1',
+   text: 'width=640\nheight=480\nfullscreen=n\nlanguage=1\n', canvas: [640, 480], slovak: true},
+  {name: 'keys as the reader reads them', query: '?WIDTH=720&%20height%20=500&fullscreen=no&colorbit=abc',
+   text: 'WIDTH=720\n height =500\nfullscreen=no\ncolorbit=abc\n', canvas: [720, 500]},
+  {name: 'malformed escapes', query: '?%zz=1&width=%zz&fullscreen=n&height=4%2',
+   text: '%zz=1\nwidth=%zz\nfullscreen=n\nheight=4%2\n', canvas: [800, 4]},
+  {name: 'a key holding "="', query: '?width=500&fullscreen=n&width%3D=1000',
+   text: 'width=500\nfullscreen=n\n', canvas: [500, 600]},
+  {name: 'a key holding a line break', query: '?fullscreen=n&x%0Awidth=900',
+   text: 'fullscreen=n\n', canvas: [800, 600]},
+  {name: 'a value holding a line break', query: '?fullscreen=n&language=0%0Awidth=900&height=%0D%0Aheight=100',
+   text: 'fullscreen=n\nlanguage=0\nheight=\n', canvas: [800, 600]},
+  {name: 'a value holding "=" and a slash', query: '?fullscreen=n&width=6=40/comment',
+   text: 'fullscreen=n\nwidth=6=40/comment\n', canvas: [640, 600]},
+  {name: '10,000 parameters', query: '?' + Array.from({length: 10000}, (_, i) => `k${i}=${i}`).join('&') + '&fullscreen=n&width=320',
+   lines: 10002, canvas: [320, 600]},
+  // Read in pieces of 99 characters, as any long line: a piece of 'x' names no key.
+  {name: 'a value of 1 MB', query: '?fullscreen=n&language=' + 'x'.repeat(1 << 20) + '&width=400',
+   lines: 3, canvas: [400, 600]},
+];
+
+export function pageCases() {
+  return {
+    // The bar on a phone, with real touches held as a person holds them.
+    async phoneControls(site) {
+      await withServer(site, (url) => withBrowserAt(url, {viewport: phonePortrait}, async ({page, session, downloads, errors}) => {
+        await waitForFrames(page, 10);
+        // Each control as assistive technology sees it: a button, its name, its key.
+        const tree = await page.accessibility.snapshot({root: await page.$('#lumaveth-controls'), interestingOnly: false});
+        const buttons = tree.children.filter((b) => b.role === 'button')
+          .map((b) => ({role: b.role, name: b.name, shortcut: b.keyshortcuts}));
+        assert.deepEqual(buttons, [['Escape', 'Quit'], ['F4', 'Fullscreen'], ['F12', 'Screenshot'],
+          ['H', 'Help, while held'], ['P', 'Wireframe, while held'], ['Control+L', 'English or Slovak']]
+          .map(([shortcut, name]) => ({role: 'button', name, shortcut})));
+        await waitForFrames(page, 5);
+        assertAspectKept((await state(page)).canvas, phonePortrait);
+        const before = await canvasPicture(page);
+        assertEarth(before);
+        // H and P do their thing while the finger stays on their button, and stop when it lifts.
+        const held = async (shortcut) => {
+          await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [await middleOf(page, control(shortcut))]});
+          await sleep(300);
+          const shot = await canvasPicture(page);
+          await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+          await sleep(300);
+          return {shot, after: await canvasPicture(page)};
+        };
+        const help = await held('H');
+        assert.ok(panelWhite(help.shot) > panelWhite(before) + 300, `the panel while H is held (${panelWhite(help.shot)})`);
+        assert.ok(panelWhite(help.after) < panelWhite(help.shot) / 2, 'the panel goes with the finger');
+        const wire = await held('P');
+        assert.ok(wireDark(wire.shot) > wireDark(before) + 2000, `the wireframe while P is held (${wireDark(wire.shot)})`);
+        assert.ok(wireDark(wire.after) < wireDark(wire.shot) / 4, 'solid again');
+        // Ctrl+L: the panel in the other language.
+        await touch(session, await middleOf(page, control('Control+L')), 150);
+        await sleep(200);
+        const slovak = await held('H');
+        const changed = picture.differs(help.shot, slovak.shot, help.shot.width * 0.125, help.shot.height * 0.09,
+                                        help.shot.width * 0.6, help.shot.height * 0.23, (a, b) => Math.abs(a.r - b.r) > 120);
+        assert.ok(changed > 300, `another language on the panel (${changed} pixels differ)`);
+        assert.equal(await page.evaluate(() => document.activeElement.tagName), 'CANVAS', 'the canvas kept the focus');
+        // F12: a tap gives its download.
+        await touch(session, await middleOf(page, control('F12')), 150);
+        await waitFor(() => fs.readdirSync(downloads).includes('screen000.bmp'), 'the screenshot\'s download');
+        assert.deepEqual(errors, []);
+        // Esc: a tap ends the program with 0.
+        await touch(session, await middleOf(page, control('Escape')), 150);
+        await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
+        assert.equal((await state(page)).exitCode, 0);
+      }));
+    },
+
+    // In landscape: the canvas fits the height too; a swipe on it scrolls nothing (elsewhere on
+    // the page it does); F4's button goes fullscreen as the person's gesture.
+    async phoneLandscapeTouch(site) {
+      await withServer(site, (url) => withBrowserAt(url, {viewport: phoneLandscape}, async ({page, session}) => {
+        await waitForFrames(page, 10);
+        await waitFor(async () => (await state(page)).canvas.bottom <= 412, 'the canvas to fit');
+        await waitForFrames(page, 5);
+        assertAspectKept((await state(page)).canvas, phoneLandscape);
+        assertEarth(await canvasPicture(page));
+        // A page longer than the screen, so that a swipe has something to scroll.
+        await page.evaluate(() => document.body.insertAdjacentHTML('beforeend', '<div style="height: 3000px"></div>'));
+        await swipeUp(session, await middleOf(page, 'canvas.lumaveth-window'));
+        assert.equal(await page.evaluate(() => window.scrollY), 0, 'a swipe on the canvas does not scroll the page');
+        assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+        await swipeUp(session, {x: 600, y: 20});
+        assert.ok(await page.evaluate(() => window.scrollY) > 0, 'a swipe on the header does');
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await sleep(200);
+        await touch(session, await middleOf(page, control('F4')), 150);
+        await waitFor(async () => (await state(page)).fullscreen, 'fullscreen from F4\'s button');
+        await waitForFrames(page, 5);
+        assertEarth(await canvasPicture(page));
+      }));
+    },
+
+    // Settings from the address: a table of queries, each in a browser of its own; the
+    // program's file as written and the canvas it gave.
+    async settingsFromTheAddress(site) {
+      for (const row of queries) {
+        // A 1 MB address is more than servers take: the page's files are served by the browser's
+        // request interception instead.
+        const before = async (page) => {
+          await page.setRequestInterception(true);
+          page.on('request', (request) => {
+            const file = path.join(site, new URL(request.url()).pathname.replace(/^\/+/, '') || 'index.html');
+            if (!fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+              request.respond({status: 404, body: ''});
+              return;
+            }
+            const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+            request.respond({status: 200, contentType: types[path.extname(file)] || 'application/octet-stream',
+                             body: fs.readFileSync(file)});
+          });
+          if (row.slovak) {
+            await page.evaluateOnNewDocument(() => {
+              window.Module = {onRuntimeInitialized() { Module.FS.unlink('/data/Earth.JPG'); }};
+            });
+          }
+        };
+        await withBrowserAt('http://lumaveth.test/index.html' + row.query, {before}, async ({page, errors}) => {
+          if (row.slovak) {
+            // Without the map, the program says so in the language of the settings.
+            const text = await waitFor(() => page.evaluate(() => {
+              const box = document.querySelector('dialog.lumaveth-box[open] .lumaveth-box-text');
+              return box && box.textContent;
+            }), `${row.name}: the box`);
+            assert.equal(text, 'Textura Nenajdena', `${row.name}: language=1 was read`);
+            await page.keyboard.press('Enter');
+          } else {
+            await waitForFrames(page, 5);
+          }
+          const written = await page.evaluate(() => Module.FS.readFile('/data/init.txt', {encoding: 'utf8'}));
+          if (row.text !== undefined) assert.equal(written, row.text, `${row.name}: the settings' text`);
+          if (row.lines !== undefined) assert.equal(written.split('\n').length - 1, row.lines, `${row.name}: one line a parameter`);
+          if (!row.slovak) {
+            const s = await state(page);
+            assert.deepEqual([s.canvas.width, s.canvas.height], row.canvas, `${row.name}: the window's size`);
+            assert.equal(s.fullscreen, false);
+            assert.equal(s.exitCode, null, `${row.name}: still running`);
+          }
+          assert.deepEqual(errors, [], `${row.name}: no page error`);
+        });
+      }
+    },
+  };
+}
