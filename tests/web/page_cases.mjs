@@ -160,6 +160,7 @@ const queries = [
 
 export function pageCases() {
   return {
+    ...offlineCases,
     // The bar on a phone, with real touches held as a person holds them.
     async phoneControls(site) {
       await withServer(site, (url) => withBrowserAt(url, {viewport: phonePortrait}, async ({page, session, downloads, errors}) => {
@@ -227,8 +228,13 @@ export function pageCases() {
         assert.ok(await page.evaluate(() => window.scrollY) > 0, 'a swipe on the header does');
         await page.evaluate(() => window.scrollTo(0, 0));
         await sleep(200);
-        await touch(session, await middleOf(page, control('F4')), 150);
-        await waitFor(async () => (await state(page)).fullscreen, 'fullscreen from F4\'s button');
+        // Nothing asked of the page for more than the browser's 5 s of a gesture's activation
+        // (puppeteer's evaluations count as gestures): only the finger on F4 may grant fullscreen.
+        const f4 = await middleOf(page, control('F4'));
+        await sleep(5500);
+        await touch(session, f4, 150);
+        await sleep(1000);
+        await waitFor(async () => (await state(page)).fullscreen, 'fullscreen from F4\'s button', 1000);
         await waitForFrames(page, 5);
         assertEarth(await canvasPicture(page));
       }));
@@ -285,3 +291,130 @@ export function pageCases() {
     },
   };
 }
+
+// Waits until the page's service worker is active with its cache filled; the cache's name.
+async function waitForOfflineCopy(page) {
+  return waitFor(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || registration.active.state !== 'activated') return null;
+    const names = await caches.keys();
+    return names.length === 1 ? names[0] : null;
+  }), 'the page\'s offline copy', 30000);
+}
+
+// A free port of 127.0.0.1 for a server of another program.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Python's own static server (python3 -m http.server) on a folder, for the body's time.
+async function withPythonServer(root, body) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', root, String(port)],
+                       {stdio: 'ignore'});
+  try {
+    const url = `http://127.0.0.1:${port}/`;
+    await waitFor(() => fetch(url).then(() => true, () => false), 'python3 -m http.server');
+    await body(url);
+  } finally {
+    server.kill('SIGTERM');
+    await new Promise((resolve) => (server.exitCode !== null ? resolve() : server.once('exit', resolve)));
+  }
+}
+
+const offlineCases = {
+  // The first visit leaves the page in a cache of its build: offline the page opens and draws; a
+  // changed build served later takes over at the next visit, and the old cache goes.
+  async offlineAndNewBuild(site) {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-site-'));
+    try {
+      fs.cpSync(site, root, {recursive: true});
+      await withServer(root, (url) => withBrowserAt(url, {}, async ({page, session, responses}) => {
+        await waitForFrames(page, 10);
+        const first = await waitForOfflineCopy(page);
+        assert.match(first, new RegExp(`^lumaveth-${process.env.LUMAVETH_VERSION.replace(/\./g, '\\.')}-[0-9a-f]{16}$`));
+        assert.deepEqual(responses.filter((r) => r.status >= 400), [], 'every file of the page is there (its icon too)');
+        const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], 'the browser offers to install the page');
+        const manifest = await session.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, [], 'the manifest reads without errors');
+
+        await page.setOfflineMode(true);
+        await page.reload();
+        await waitForFrames(page, 10);
+        assertEarth(await canvasPicture(page));
+        assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), true);
+        await page.setOfflineMode(false);
+
+        // Another build of the page: its index.html changed, its worker written by the build's own script.
+        const index = path.join(root, 'index.html');
+        fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</head>', '<meta name="lumaveth-build" content="changed">\n</head>'));
+        execFileSync(process.env.LUMAVETH_CMAKE, [`-DSITE=${root}`, `-DVERSION=${process.env.LUMAVETH_VERSION}`,
+          `-DTEMPLATE=${path.join(source, 'web/lumaveth-worker.js.in')}`, `-DFILES=${process.env.LUMAVETH_WEB_FILES}`,
+          '-P', path.join(source, 'cmake/LumavethWebWorker.cmake')]);
+        const changed = () => page.evaluate(() => Boolean(document.querySelector('meta[name="lumaveth-build"]')));
+        await page.reload();
+        const second = await waitFor(async () => {
+          const name = await waitForOfflineCopy(page);
+          return name !== first ? name : null;
+        }, 'the new build\'s cache in place of the old one', 30000);
+        assert.notEqual(second, first);
+        await page.reload();
+        await waitForFrames(page, 10);
+        assert.equal(await changed(), true, 'the next visit shows the new build');
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [second], 'the old build\'s cache is gone');
+        // And the new build offline.
+        await page.setOfflineMode(true);
+        await page.reload();
+        await waitForFrames(page, 10);
+        assert.equal(await changed(), true);
+        assertEarth(await canvasPicture(page));
+      }));
+    } finally {
+      fs.rmSync(root, {recursive: true, force: true});
+    }
+  },
+
+  // The zip unpacked into /demo/lumaveth/ of a plain static server: the page there, with
+  // addresses of its folder only, online and then offline.
+  async zipInASubFolder(site) {
+    const zip = process.env.LUMAVETH_WEB_ZIP;
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-server-'));
+    try {
+      const folder = path.join(root, 'demo', 'lumaveth');
+      fs.mkdirSync(folder, {recursive: true});
+      execFileSync('python3', ['-m', 'zipfile', '-e', zip, folder]);
+      const listing = (dir) => fs.readdirSync(dir, {recursive: true, withFileTypes: true}).filter((e) => e.isFile())
+        .map((e) => path.relative(dir, path.join(e.parentPath ?? e.path, e.name))).sort();
+      const shipped = listing(folder);
+      assert.deepEqual(shipped, listing(site), 'the zip holds the page\'s files');
+      for (const file of ['index.html', 'lumaveth.js', 'lumaveth.wasm', 'lumaveth.data', 'lumaveth-worker.js',
+                          'manifest.webmanifest', 'icons/256x256/lumaveth.png']) {
+        assert.ok(shipped.includes(file), `${file} is in the zip`);
+      }
+      await withPythonServer(root, (url) => withBrowserAt(url + 'demo/lumaveth/', {}, async ({page, responses}) => {
+        await waitForFrames(page, 10);
+        assertEarth(await canvasPicture(page));
+        await waitForOfflineCopy(page);
+        const outside = responses.filter((r) => !new URL(r.url).pathname.startsWith('/demo/lumaveth/'));
+        assert.deepEqual(outside, [], 'every address is of the page\'s folder');
+        assert.deepEqual(responses.filter((r) => r.status >= 400), [], 'every file there');
+        const wasm = responses.find((r) => r.url.endsWith('/lumaveth.wasm'));
+        assert.equal(wasm.type, 'application/wasm', 'an ordinary server gives the .wasm its type');
+        await page.setOfflineMode(true);
+        await page.reload();
+        await waitForFrames(page, 10);
+        assertEarth(await canvasPicture(page));
+      }));
+    } finally {
+      fs.rmSync(root, {recursive: true, force: true});
+    }
+  },
+};

@@ -11,9 +11,9 @@ foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInB
         screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture
-        phoneControls phoneLandscapeTouch settingsFromTheAddress)
+        phoneControls phoneLandscapeTouch settingsFromTheAddress offlineAndNewBuild zipInASubFolder)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120
-    ENVIRONMENT LUMAVETH_WEB_PACKAGES=${webPackages}
+    ENVIRONMENT "LUMAVETH_WEB_PACKAGES=${webPackages};LUMAVETH_VERSION=${LUMAVETH_VERSION};LUMAVETH_WEB_ZIP=${LUMAVETH_WEB_ZIP};LUMAVETH_CMAKE=${CMAKE_COMMAND};LUMAVETH_WEB_FILES=${siteFileList}"
     PROCESSORS 2)
 endforeach()
