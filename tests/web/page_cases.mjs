@@ -237,6 +237,14 @@ export function pageCases() {
         await waitFor(async () => (await state(page)).fullscreen, 'fullscreen from F4\'s button', 1000);
         await waitForFrames(page, 5);
         assertEarth(await canvasPicture(page));
+        // Out of fullscreen as the browser's back gesture takes it: the program draws on, and the
+        // bar is there again.
+        await page.evaluate(() => document.exitFullscreen());
+        await waitFor(async () => !(await state(page)).fullscreen, 'the browser left fullscreen');
+        await waitForFrames(page, 5);
+        await touch(session, await middleOf(page, control('Escape')), 150);
+        await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
+        assert.equal((await state(page)).exitCode, 0);
       }));
     },
 
