@@ -24,11 +24,6 @@
     return lines.join('');
   }
 
-  if (typeof module !== 'undefined' && module.exports) {
-    module.exports = {settingsText};
-    return;
-  }
-
   const text = settingsText(location.search);
   if (text === null) return;
   const Module = window.Module = window.Module || {};

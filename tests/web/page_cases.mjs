@@ -117,6 +117,19 @@ async function swipeUp(session, from) {
   await sleep(300);
 }
 
+// Two fingers drawn apart around a point; the page's zoom afterwards.
+async function pinch(session, page, {x, y}) {
+  await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: x - 20, y, id: 1}, {x: x + 20, y, id: 2}]});
+  for (let i = 1; i <= 10; ++i) {
+    await session.send('Input.dispatchTouchEvent', {type: 'touchMove',
+                                                    touchPoints: [{x: x - 20 - 8 * i, y, id: 1}, {x: x + 20 + 8 * i, y, id: 2}]});
+    await sleep(16);
+  }
+  await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(500);
+  return page.evaluate(() => visualViewport.scale);
+}
+
 // The canvas wholly on the screen, in the aspect of the window the program made (which the web
 // host gives the page), and the program drawing at the size shown.
 function assertAspectKept(canvas, viewport) {
@@ -210,8 +223,8 @@ export function pageCases() {
       }));
     },
 
-    // In landscape: the canvas fits the height too; a swipe on it scrolls nothing (elsewhere on
-    // the page it does); F4's button goes fullscreen as the person's gesture.
+    // In landscape: the canvas fits the height too; F4's button goes fullscreen as the person's
+    // gesture; a swipe or a pinch on the canvas moves nothing (elsewhere on the page they do).
     async phoneLandscapeTouch(site) {
       await withServer(site, (url) => withBrowserAt(url, {viewport: phoneLandscape}, async ({page, session}) => {
         await waitForFrames(page, 10);
@@ -219,15 +232,6 @@ export function pageCases() {
         await waitForFrames(page, 5);
         assertAspectKept((await state(page)).canvas, phoneLandscape);
         assertEarth(await canvasPicture(page));
-        // A page longer than the screen, so that a swipe has something to scroll.
-        await page.evaluate(() => document.body.insertAdjacentHTML('beforeend', '<div style="height: 3000px"></div>'));
-        await swipeUp(session, await middleOf(page, 'canvas.lumaveth-window'));
-        assert.equal(await page.evaluate(() => window.scrollY), 0, 'a swipe on the canvas does not scroll the page');
-        assert.equal(await page.evaluate(() => visualViewport.scale), 1);
-        await swipeUp(session, {x: 600, y: 20});
-        assert.ok(await page.evaluate(() => window.scrollY) > 0, 'a swipe on the header does');
-        await page.evaluate(() => window.scrollTo(0, 0));
-        await sleep(200);
         // Nothing asked of the page for more than the browser's 5 s of a gesture's activation
         // (puppeteer's evaluations count as gestures): only the finger on F4 may grant fullscreen.
         const f4 = await middleOf(page, control('F4'));
@@ -237,14 +241,25 @@ export function pageCases() {
         await waitFor(async () => (await state(page)).fullscreen, 'fullscreen from F4\'s button', 1000);
         await waitForFrames(page, 5);
         assertEarth(await canvasPicture(page));
-        // Out of fullscreen as the browser's back gesture takes it: the program draws on, and the
-        // bar is there again.
+        // Out of fullscreen as the browser's back gesture takes it: the program draws on.
         await page.evaluate(() => document.exitFullscreen());
         await waitFor(async () => !(await state(page)).fullscreen, 'the browser left fullscreen');
         await waitForFrames(page, 5);
+        // A page longer than the screen, so that a swipe has something to scroll: on the canvas
+        // neither a swipe nor a pinch moves the page; on the header they do.
+        await page.evaluate(() => document.body.insertAdjacentHTML('beforeend', '<div style="height: 3000px"></div>'));
+        const middle = await middleOf(page, 'canvas.lumaveth-window');
+        await swipeUp(session, middle);
+        assert.equal(await page.evaluate(() => window.scrollY), 0, 'a swipe on the canvas does not scroll the page');
+        assert.equal(await pinch(session, page, middle), 1, 'a pinch on the canvas does not zoom the page');
+        await swipeUp(session, {x: 600, y: 20});
+        assert.ok(await page.evaluate(() => window.scrollY) > 0, 'a swipe on the header scrolls');
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await sleep(200);
         await touch(session, await middleOf(page, control('Escape')), 150);
         await waitFor(async () => (await state(page)).exitCode !== null, 'the end');
         assert.equal((await state(page)).exitCode, 0);
+        assert.ok(await pinch(session, page, {x: 600, y: 20}) > 1.2, 'a pinch on the header zooms');
       }));
     },
 
