@@ -25,6 +25,17 @@ async function waitFor(condition, what, timeout = 20000) {
   }
 }
 
+// What the build tells the cases (tests/web/web_tests.cmake); run by hand, the same found here.
+function buildFacts(site) {
+  const version = process.env.LUMAVETH_VERSION ||
+    fs.readFileSync(path.join(source, 'cmake/LumavethInstall.cmake'), 'utf8').match(/^set\(LUMAVETH_VERSION ([0-9.]+)\)/m)[1];
+  const worker = fs.readFileSync(path.join(site, 'lumaveth-worker.js'), 'utf8');
+  const files = process.env.LUMAVETH_WEB_FILES ||
+    [...worker.match(/const files = \[([^\]]*)\]/)[1].matchAll(/'([^']+)'/g)].map((m) => m[1]).join(',');
+  return {version, files, cmake: process.env.LUMAVETH_CMAKE || 'cmake',
+          zip: process.env.LUMAVETH_WEB_ZIP || path.join(site, '..', `lumaveth-web-${version}.zip`)};
+}
+
 const phonePortrait = {width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
 const phoneLandscape = {width: 915, height: 412, isMobile: true, hasTouch: true, isLandscape: true, deviceScaleFactor: 2};
 
@@ -356,13 +367,14 @@ const offlineCases = {
   // The first visit leaves the page in a cache of its build: offline the page opens and draws; a
   // changed build served later takes over at the next visit, and the old cache goes.
   async offlineAndNewBuild(site) {
+    const facts = buildFacts(site);
     const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-site-'));
     try {
       fs.cpSync(site, root, {recursive: true});
       await withServer(root, (url) => withBrowserAt(url, {}, async ({page, session, responses}) => {
         await waitForFrames(page, 10);
         const first = await waitForOfflineCopy(page);
-        assert.match(first, new RegExp(`^lumaveth-${process.env.LUMAVETH_VERSION.replace(/\./g, '\\.')}-[0-9a-f]{16}$`));
+        assert.match(first, new RegExp(`^lumaveth-${facts.version.replace(/\./g, '\\.')}-[0-9a-f]{16}$`));
         assert.deepEqual(responses.filter((r) => r.status >= 400), [], 'every file of the page is there (its icon too)');
         const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
         assert.deepEqual(installabilityErrors, [], 'the browser offers to install the page');
@@ -379,8 +391,8 @@ const offlineCases = {
         // Another build of the page: its index.html changed, its worker written by the build's own script.
         const index = path.join(root, 'index.html');
         fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</head>', '<meta name="lumaveth-build" content="changed">\n</head>'));
-        execFileSync(process.env.LUMAVETH_CMAKE, [`-DSITE=${root}`, `-DVERSION=${process.env.LUMAVETH_VERSION}`,
-          `-DTEMPLATE=${path.join(source, 'web/lumaveth-worker.js.in')}`, `-DFILES=${process.env.LUMAVETH_WEB_FILES}`,
+        execFileSync(facts.cmake, [`-DSITE=${root}`, `-DVERSION=${facts.version}`,
+          `-DTEMPLATE=${path.join(source, 'web/lumaveth-worker.js.in')}`, `-DFILES=${facts.files}`,
           '-P', path.join(source, 'cmake/LumavethWebWorker.cmake')]);
         const changed = () => page.evaluate(() => Boolean(document.querySelector('meta[name="lumaveth-build"]')));
         await page.reload();
@@ -408,7 +420,7 @@ const offlineCases = {
   // The zip unpacked into /demo/lumaveth/ of a plain static server: the page there, with
   // addresses of its folder only, online and then offline.
   async zipInASubFolder(site) {
-    const zip = process.env.LUMAVETH_WEB_ZIP;
+    const {zip} = buildFacts(site);
     const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-server-'));
     try {
       const folder = path.join(root, 'demo', 'lumaveth');
