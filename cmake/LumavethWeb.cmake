@@ -6,7 +6,8 @@
 #
 # Included where the desktop looks for its libraries; lumaveth_web_page() at the end makes the page
 # (web/) in <build>/site/ with lumaveth.js, lumaveth.wasm and lumaveth.data (the packed data/:
-# init.txt and Earth.JPG), and its suite.
+# init.txt and Earth.JPG), the icons, the service worker, the zip lumaveth-web-<version>.zip of
+# those files, and its suite.
 
 # The OpenGL device includes SDL's and libepoxy's headers on the desktop; in the browser the web
 # host serves the part of SDL it calls (sdl_api/) and WebGL 2 stands behind libepoxy's header
@@ -48,16 +49,53 @@ macro(lumaveth_web_page)
 
   # The page of the project beside the program.
   file(GLOB pageFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css
-    ${CMAKE_SOURCE_DIR}/web/*.js)
+    ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.webmanifest)
   set(pageOutputs)
+  set(siteFiles lumaveth.js lumaveth.wasm lumaveth.data)
   foreach(pageFile ${pageFiles})
     get_filename_component(pageName ${pageFile} NAME)
     add_custom_command(OUTPUT ${lumavethSite}/${pageName}
       COMMAND ${CMAKE_COMMAND} -E copy ${pageFile} ${lumavethSite}/${pageName}
       DEPENDS ${pageFile} VERBATIM)
     list(APPEND pageOutputs ${lumavethSite}/${pageName})
+    list(APPEND siteFiles ${pageName})
   endforeach()
-  add_custom_target(lumaveth_page ALL DEPENDS ${pageOutputs})
+
+  # The program's icon for the tab and the manifest: the desktop's, drawn by resources/make_icon.py
+  # at the sizes of the desktop's icon theme.
+  find_program(LUMAVETH_PYTHON python3 REQUIRED)
+  set(iconOutputs)
+  foreach(size 16 32 48 64 128 256)
+    list(APPEND iconOutputs ${lumavethSite}/icons/${size}x${size}/lumaveth.png)
+    list(APPEND siteFiles icons/${size}x${size}/lumaveth.png)
+  endforeach()
+  add_custom_command(OUTPUT ${iconOutputs}
+    COMMAND ${LUMAVETH_PYTHON} ${CMAKE_SOURCE_DIR}/resources/make_icon.py --png ${lumavethSite}/icons lumaveth
+    DEPENDS ${CMAKE_SOURCE_DIR}/resources/make_icon.py VERBATIM)
+
+  # The service worker, with the list of the files above and a cache name of this build.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/LumavethInstall.cmake versionLine REGEX "^set\\(LUMAVETH_VERSION ")
+  if(NOT versionLine MATCHES "LUMAVETH_VERSION ([0-9]+\\.[0-9]+\\.[0-9]+)\\)")
+    message(FATAL_ERROR "no LUMAVETH_VERSION x.y.z in cmake/LumavethInstall.cmake")
+  endif()
+  set(LUMAVETH_VERSION ${CMAKE_MATCH_1})
+  list(JOIN siteFiles "," siteFileList)
+  set(workerTemplate ${CMAKE_SOURCE_DIR}/web/lumaveth-worker.js.in)
+  set(workerScript ${CMAKE_SOURCE_DIR}/cmake/LumavethWebWorker.cmake)
+  add_custom_command(OUTPUT ${lumavethSite}/lumaveth-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${lumavethSite} -DVERSION=${LUMAVETH_VERSION} -DTEMPLATE=${workerTemplate}
+      -DFILES=${siteFileList} -P ${workerScript}
+    DEPENDS lumaveth ${pageOutputs} ${iconOutputs} ${workerTemplate} ${workerScript} VERBATIM)
+  add_custom_target(lumaveth_page ALL DEPENDS ${pageOutputs} ${iconOutputs} ${lumavethSite}/lumaveth-worker.js)
+
+  # What a web site needs of it, to unpack into any folder of any static server.
+  set(LUMAVETH_WEB_ZIP ${CMAKE_BINARY_DIR}/lumaveth-web-${LUMAVETH_VERSION}.zip)
+  add_custom_command(OUTPUT ${LUMAVETH_WEB_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${LUMAVETH_WEB_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${LUMAVETH_WEB_ZIP} --format=zip -- ${siteFiles} lumaveth-worker.js
+    WORKING_DIRECTORY ${lumavethSite}
+    DEPENDS lumaveth ${pageOutputs} ${iconOutputs} ${lumavethSite}/lumaveth-worker.js VERBATIM)
+  add_custom_target(lumaveth_web_zip ALL DEPENDS ${LUMAVETH_WEB_ZIP})
 
   if(LUMAVETH_TESTS)
     enable_testing()

@@ -9,7 +9,7 @@ import path from 'node:path';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.png': 'image/png', '.jpg': 'image/jpeg', '.JPG': 'image/jpeg',
+  '.png': 'image/png', '.jpg': 'image/jpeg', '.JPG': 'image/jpeg', '.webmanifest': 'application/manifest+json',
 };
 
 // The file a request target names inside base, or null when it names none: only a path of the

@@ -92,16 +92,17 @@ try {
               `${(lumavethFps / referenceFps).toFixed(3)} (median of the pairs' ratios ${median(ratios).toFixed(3)})`);
   console.log(`first frame after opening the page: lumaveth ${median(results.lumaveth.map((r) => r.firstFrame)).toFixed(0)} ms, ` +
               `reference ${median(results.reference.map((r) => r.firstFrame)).toFixed(0)} ms (medians)`);
-  console.log('file                 bytes    gzip -9  brotli');
+  console.log('file                         bytes    gzip -9  brotli');
   let total = [0, 0, 0];
-  for (const name of fs.readdirSync(site).sort()) {
+  const files = fs.readdirSync(site, {recursive: true}).filter((name) => fs.statSync(path.join(site, name)).isFile());
+  for (const name of files.sort()) {
     const bytes = fs.readFileSync(path.join(site, name));
     const sizes = [bytes.length, zlib.gzipSync(bytes, {level: 9}).length,
                    zlib.brotliCompressSync(bytes, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length];
     total = total.map((t, i) => t + sizes[i]);
-    console.log(`${name.padEnd(18)} ${String(sizes[0]).padStart(8)} ${String(sizes[1]).padStart(10)} ${String(sizes[2]).padStart(7)}`);
+    console.log(`${name.padEnd(26)} ${String(sizes[0]).padStart(8)} ${String(sizes[1]).padStart(10)} ${String(sizes[2]).padStart(7)}`);
   }
-  console.log(`${'all'.padEnd(18)} ${String(total[0]).padStart(8)} ${String(total[1]).padStart(10)} ${String(total[2]).padStart(7)}`);
+  console.log(`${'all'.padEnd(26)} ${String(total[0]).padStart(8)} ${String(total[1]).padStart(10)} ${String(total[2]).padStart(7)}`);
 } finally {
   await close();
   await new Promise((resolve) => server.close(resolve));

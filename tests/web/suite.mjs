@@ -11,6 +11,7 @@ import {launch} from './browser.mjs';
 import {readBmp} from './bmp.mjs';
 import * as glyphs from './glyphs.mjs';
 import * as picture from './picture.mjs';
+import {pageCases} from './page_cases.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -570,6 +571,8 @@ for (const [name, change] of Object.entries(textureFailures)) {
     });
   };
 }
+
+Object.assign(cases, pageCases());
 
 const [site, ...only] = process.argv.slice(2);
 if (!site) {

@@ -34,6 +34,14 @@ EM_JS(void, lumaveth_show_cursor, (int shown), {
     document.body.classList.toggle('lumaveth-no-cursor', !shown);
 });
 
+// The window's client size as the stand-in made it: the aspect in which the page may show the
+// canvas smaller (the style's --lumaveth-aspect, on a phone), the program then getting the size
+// shown through WM_SIZE.
+EM_JS(void, lumaveth_canvas_aspect, (int id, int width, int height), {
+    const canvas = document.getElementById('lumaveth-window-' + id);
+    if (canvas && width > 0 && height > 0) canvas.style.setProperty('--lumaveth-aspect', width + ' / ' + height);
+});
+
 EM_JS(int, lumaveth_canvas_css_width, (int id), {
     const canvas = document.getElementById('lumaveth-window-' + id);
     return canvas ? Math.round(canvas.getBoundingClientRect().width) : 0;
@@ -193,6 +201,7 @@ void ApplyRect(Window& window) {
     SDL_Window* canvas = CanvasOf(window);
     if (canvas == nullptr || IsMinimized(window)) return;
     const WindowSize size = ShownClientSize(window);
+    lumaveth_canvas_aspect(canvas->id, size.width, size.height);
     web::SetCanvasSize(canvas, size.width, size.height);
     // The page's style may show it smaller than asked (a page narrower than the window).
     OnPageResize(0, nullptr, nullptr);

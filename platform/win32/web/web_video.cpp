@@ -78,13 +78,18 @@ EM_JS(void, lumaveth_enter_fullscreen, (int id), {
     const later = () => {
         if (!canvas.isConnected || !canvas.classList.contains('lumaveth-fullscreen')) return;
         document.body.classList.add('lumaveth-wants-gesture');
-        const retry = () => {
+        const retry = (event) => {
+            // Only the person's own input is a gesture (not the keys the page's buttons send).
+            if (!event.isTrusted) return;
             document.removeEventListener('click', retry, true);
+            document.removeEventListener('pointerup', retry, true);
             document.removeEventListener('keydown', retry, true);
             document.body.classList.remove('lumaveth-wants-gesture');
             if (canvas.isConnected && canvas.classList.contains('lumaveth-fullscreen')) ask().catch(() => {});
         };
         document.addEventListener('click', retry, true);
+        // A touch is a gesture once the finger lifts (the page's F4 button sends its key on the press).
+        document.addEventListener('pointerup', retry, true);
         document.addEventListener('keydown', retry, true);
     };
     if (document.fullscreenElement === canvas) return;

@@ -1,0 +1,25 @@
+# Writes the page's service worker (web/lumaveth-worker.js.in) into the site folder: the list of
+# the site's files it caches, and a cache name that holds the version and a digest of those files,
+# so that every changed build has a worker of its own.
+#   cmake -DSITE=DIR -DVERSION=X.Y.Z -DTEMPLATE=web/lumaveth-worker.js.in -DFILES=a,b,c -P LumavethWebWorker.cmake
+foreach(required SITE VERSION TEMPLATE FILES)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "LumavethWebWorker.cmake: ${required} is not set")
+  endif()
+endforeach()
+string(REPLACE "," ";" siteFiles "${FILES}")
+set(digests "")
+set(quoted "")
+foreach(file IN LISTS siteFiles)
+  if(NOT EXISTS "${SITE}/${file}")
+    message(FATAL_ERROR "LumavethWebWorker.cmake: ${SITE}/${file} is missing")
+  endif()
+  file(SHA256 "${SITE}/${file}" digest)
+  string(APPEND digests "${file} ${digest}\n")
+  string(APPEND quoted "\n  '${file}',")
+endforeach()
+string(SHA256 siteDigest "${digests}")
+string(SUBSTRING "${siteDigest}" 0 16 LUMAVETH_SITE_DIGEST)
+set(LUMAVETH_VERSION "${VERSION}")
+set(LUMAVETH_SITE_FILES "${quoted}\n")
+configure_file("${TEMPLATE}" "${SITE}/lumaveth-worker.js" @ONLY)
