@@ -80,6 +80,9 @@ foreach(file lumaveth.6 changelog)
 endforeach()
 install(FILES ${generated}/lumaveth.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${generated}/copyright ${generated}/changelog.gz DESTINATION ${lumaveth_docdir})
+# Why the Debian package depends on an X font package, for lintian.
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME lumaveth)
 
 add_custom_target(lumaveth_desktop_files ALL DEPENDS ${icon_files} ${compressed})
 
@@ -111,6 +114,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics) # Debian keeps section games for /usr/games
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
+# libGL, which libepoxy and SDL open at run time; the core X fonts SDL's X11 message boxes draw
+# with, without which the X server shows no box (its built-in fonts have none of their size).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, xfonts-base")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2 | fonts-liberation")
 include(CPack)
