@@ -44,9 +44,10 @@ test_packages=(
 
 # The web build (web/serve.sh, tests/web/): Debian's emscripten compiles the program to WebAssembly
 # offline; the tests run it in Debian's chromium, headless, driven by puppeteer-core (npm,
-# tests/web/install.sh).
+# tests/web/install.sh). chromium-sandbox is Chromium's setuid sandbox, for where a plain user
+# cannot make user namespaces (a chroot).
 web_packages=(emscripten)
-test_packages+=(chromium)
+test_packages+=(chromium chromium-sandbox)
 
 # The Debian package besides (packaging/build-deb.sh): dpkg-buildflags and dpkg-shlibdeps, and the
 # file command CPack's DEB generator runs. lintian, which checks the package where it is there,

@@ -6,7 +6,10 @@
 //   node tests/web/sandbox.mjs    says which, in one line
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+
+const chromiumPath = process.env.LUMAVETH_CHROMIUM || '/usr/bin/chromium';
 
 // The setuid helper Chromium looks for: CHROME_DEVEL_SANDBOX, else beside Debian's browser.
 function setuidHelper() {
@@ -14,9 +17,25 @@ function setuidHelper() {
 }
 
 // Runs the command for at most 10 s with nothing of its output shown: whether it ended with 0.
-function succeeds(command, args, env = process.env) {
-  const result = spawnSync(command, args, {stdio: 'ignore', timeout: 10000, env});
+function succeeds(command, args) {
+  const result = spawnSync(command, args, {stdio: 'ignore', timeout: 10000});
   return result.status === 0;
+}
+
+// Whether headless Chromium, sandboxed, reads a page: the setuid helper speaks only to Chromium,
+// so Chromium is what tries it (a second or two).
+function chromiumRunsSandboxed() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-chromium-'));
+  try {
+    const result = spawnSync(chromiumPath, ['--headless=new', `--user-data-dir=${profile}`, '--disable-gpu',
+                                            '--no-first-run', '--dump-dom', 'data:text/html,<p>sandboxed</p>'],
+                             {encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'pipe', 'ignore'],
+                              env: {...process.env, XDG_CONFIG_HOME: path.join(profile, 'config'),
+                                    XDG_CACHE_HOME: path.join(profile, 'cache')}});
+    return result.status === 0 && (result.stdout || '').includes('<p>sandboxed</p>');
+  } finally {
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
 }
 
 // {sandbox: true or false, how: a line that says which and why}.
@@ -35,10 +54,8 @@ export function sandboxChoice() {
   } catch (error) {
     // None installed.
   }
-  // The helper, given its protocol version, moves the command into new namespaces as root and
-  // runs it there: where a nosuid mount or missing privileges stop it, it fails here too.
-  if (stat && stat.uid === 0 && (stat.mode & 0o4000) &&
-      succeeds(helper, ['/bin/true'], {...process.env, SBX_CHROME_API_PRV: '1'})) {
+  // A nosuid mount or a container without the privileges stops the helper even where it is there.
+  if (stat && stat.uid === 0 && (stat.mode & 0o4000) && chromiumRunsSandboxed()) {
     return {sandbox: true, how: `Chromium runs in its sandbox (the setuid ${path.basename(helper)})`};
   }
   const why = stat ? `${helper} does not work here` : `no setuid ${helper} (Debian's chromium-sandbox)`;
