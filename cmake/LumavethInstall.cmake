@@ -25,7 +25,7 @@ set(generated ${CMAKE_BINARY_DIR}/packaging)
 set(icon_sizes 16 32 48 64 128 256)
 set(lumaveth_install_folders ${CMAKE_INSTALL_BINDIR} ${lumaveth_libexecdir} ${lumaveth_datadir}
   ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6
-  ${lumaveth_docdir})
+  ${lumaveth_docdir} ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 foreach(size IN LISTS icon_sizes)
   list(APPEND lumaveth_install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
