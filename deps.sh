@@ -108,7 +108,7 @@ Install() {
     return 0
   fi
   tail -n 40 "$log" >&2
-  echo "apt-get failed: its whole output is in $log" >&2
+  echo "The installation failed: the whole output of apt-get is in $log" >&2
   return 1
 }
 
