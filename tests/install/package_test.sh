@@ -60,6 +60,9 @@ printf 'fullscreen=n\nwidth=320\nheight=240\n' >"$tmp/run/data/init.txt"
 : >"$tmp/run/data/Earth.JPG"
 export LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true
 BoxShown() { xwininfo -name Error 2>/dev/null | grep -q "Map State: IsViewable"; }
+# Ended: the program has ended (it may wait to be reaped).
+Ended() { ! kill -0 "$background" 2>/dev/null || grep -q '^State:.*[ZX]' "/proc/$background/status" 2>/dev/null; }
+BoxOrEnd() { BoxShown || Ended; }
 # RunWithFonts FONT_PATH: the installed program with an empty map on an X server of that font
 # path, until its first box shows (ended then) or it ends by itself; sets boxShown and code, its
 # output in $tmp/output.
@@ -71,13 +74,12 @@ RunWithFonts() {
     fi
     (cd "$tmp/run" && exec "$root/libexec/lumaveth/lumaveth") >"$tmp/output" 2>&1 &
     background=$!
-    if WaitFor 30 BoxShown; then
+    WaitFor 30 BoxOrEnd
+    if BoxShown; then
         boxShown=yes
         kill -TERM "$background"
-    else
-        WaitFor 10 eval '! kill -0 "$background" 2>/dev/null'
-        kill -KILL "$background" 2>/dev/null
     fi
+    WaitFor 10 Ended || kill -KILL "$background" 2>/dev/null
     code=0
     wait "$background" || code=$?
     background=""
