@@ -3,10 +3,12 @@
 #   ./deps.sh run    what building and running the program needs (run.sh)
 #   ./deps.sh test   that and what its tests need (test.sh)
 #   ./deps.sh web    what building the program and serving its web page need (web/serve.sh)
+#   ./deps.sh deb    what building the program and its Debian package need (packaging/build-deb.sh)
 #   ./deps.sh        all of it, with the benchmarks' tools
 # Run by a user other than root it installs through sudo; where there is no sudo (or sudo refuses)
 # it names the missing packages and the command that installs them as root, and ends with 1. When
-# nothing is missing it needs no root at all.
+# nothing is missing it needs no root at all. apt-get's and dpkg's progress goes into a log that is
+# shown (its end) and kept only when the installation fails.
 set -euo pipefail
 
 # Building and running the program.
@@ -44,9 +46,15 @@ test_packages=(
 
 # The web build (web/serve.sh, tests/web/): Debian's emscripten compiles the program to WebAssembly
 # offline; the tests run it in Debian's chromium, headless, driven by puppeteer-core (npm,
-# tests/web/install.sh).
+# tests/web/install.sh). chromium-sandbox is Chromium's setuid sandbox, for where a plain user
+# cannot make user namespaces (a chroot).
 web_packages=(emscripten)
-test_packages+=(chromium)
+test_packages+=(chromium chromium-sandbox)
+
+# The Debian package besides (packaging/build-deb.sh): dpkg-buildflags and dpkg-shlibdeps, and the
+# file command CPack's DEB generator runs. lintian, which checks the package where it is there,
+# comes with the tests.
+deb_packages=(dpkg-dev file)
 
 # The benchmarks' tools besides: bench/instructions.sh counts a frame's instructions under
 # callgrind, bench/profile.sh samples the main threads with perf.
@@ -62,9 +70,10 @@ case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
   web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
+  deb) packages=("${run_packages[@]}" "${deb_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${bench_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test|web|all]" >&2
+    echo "usage: $0 [run|test|web|deb|all]" >&2
     exit 2
     ;;
 esac
@@ -88,14 +97,29 @@ AsRoot() {
   exit 1
 }
 
+# Install COMMAND...: updates the package lists and installs the missing packages with COMMAND
+# (apt-get, or sudo and apt-get), their progress into a log. On success only apt-get's warnings
+# are shown; on a failure the log's end, and the log is kept.
+Install() {
+  local log
+  log=$(mktemp "${TMPDIR:-/tmp}/lumaveth-deps.XXXXXX")
+  if "$@" update -qq >"$log" 2>&1 &&
+    "$@" install -y -qq --no-install-recommends "${missing[@]}" >>"$log" 2>&1; then
+    grep -E '^(W|E): ' "$log" >&2 || true
+    rm -f "$log"
+    return 0
+  fi
+  tail -n 40 "$log" >&2
+  echo "The installation failed: the whole output of apt-get is in $log" >&2
+  return 1
+}
+
 install=(env DEBIAN_FRONTEND=noninteractive apt-get)
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${install[@]}" update -qq
-  "${install[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+  echo "Installing the Debian packages ${missing[*]} and what they need (this may take minutes)"
+  Install "${install[@]}" || exit 1
   exit 0
 fi
 command -v sudo >/dev/null || AsRoot
-echo "Installing through sudo: ${missing[*]}"
-sudo "${install[@]}" update -qq || AsRoot
-sudo "${install[@]}" install -y -qq --no-install-recommends "${missing[@]}" || AsRoot
+echo "Installing through sudo the Debian packages ${missing[*]} and what they need (this may take minutes)"
+Install sudo "${install[@]}" || AsRoot

@@ -15,11 +15,14 @@ status=0
 # run_suite NAME BUILD_DIR CTEST_ARGS... : runs ctest and adds its counts to the totals. With
 # suite_runner set, ctest runs under that command (the Wine suite's display and prefix).
 suite_runner=""
+# suite_note, when set, is a line said under the suite's name.
+suite_note=""
 run_suite() {
   local name=$1 dir=$2
   shift 2
   local log=$dir/suite-output.log
   echo "== $name"
+  [ -n "$suite_note" ] && echo "$suite_note"
   $suite_runner ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local line
@@ -48,13 +51,13 @@ else
   echo "build failed"; status=1; failed=$((failed + 1))
 fi
 
-if build build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_SANITIZE=ON; then
+if build build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_SANITIZE=ON -DLUMAVETH_TESTS=ON; then
   run_suite "tests under ASan+UBSan" build-asan
 else
   echo "sanitizer build failed"; status=1; failed=$((failed + 1))
 fi
 
-if build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+if build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMAVETH_FUZZ=ON -DLUMAVETH_TESTS=ON -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++; then
   run_suite "fuzz targets" build-fuzz -L fuzz
 else
@@ -62,7 +65,8 @@ else
 fi
 
 # The Windows build under Wine: one virtual display and one Wine prefix for the whole suite.
-if build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
+if build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAVETH_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
   suite_runner=tests/windows/with_wine.sh
   run_suite "Windows build under Wine" build-windows
   suite_runner=""
@@ -70,9 +74,16 @@ else
   echo "Windows build failed"; status=1; failed=$((failed + 1))
 fi
 
-# The web build (Debian's emscripten) and its suite in headless Chromium; puppeteer-core first.
-if tests/web/install.sh build-web/web-packages && build build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake; then
+# The web build (Debian's emscripten) and its suite in headless Chromium; puppeteer-core first,
+# from the npm registry.
+if ! tests/web/install.sh build-web/web-packages; then
+  echo "web suite: puppeteer-core could not be installed from the npm registry (tests/web/install.sh)"
+  status=1; failed=$((failed + 1))
+elif build build-web -DCMAKE_BUILD_TYPE=Release -DLUMAVETH_TESTS=ON -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake; then
+  # Whether Chromium runs in its sandbox here, said once for the whole suite.
+  suite_note=$(node tests/web/sandbox.mjs)
   run_suite "web build in headless Chromium" build-web -L web
+  suite_note=""
 else
   echo "web build failed"; status=1; failed=$((failed + 1))
 fi

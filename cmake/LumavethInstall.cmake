@@ -25,7 +25,7 @@ set(generated ${CMAKE_BINARY_DIR}/packaging)
 set(icon_sizes 16 32 48 64 128 256)
 set(lumaveth_install_folders ${CMAKE_INSTALL_BINDIR} ${lumaveth_libexecdir} ${lumaveth_datadir}
   ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6
-  ${lumaveth_docdir})
+  ${lumaveth_docdir} ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 foreach(size IN LISTS icon_sizes)
   list(APPEND lumaveth_install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -80,6 +80,9 @@ foreach(file lumaveth.6 changelog)
 endforeach()
 install(FILES ${generated}/lumaveth.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${generated}/copyright ${generated}/changelog.gz DESTINATION ${lumaveth_docdir})
+# Why the Debian package depends on an X font package, for lintian.
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME lumaveth)
 
 add_custom_target(lumaveth_desktop_files ALL DEPENDS ${icon_files} ${compressed})
 
@@ -111,6 +114,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics) # Debian keeps section games for /usr/games
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
+# libGL, which libepoxy and SDL open at run time; the core X fonts SDL's X11 message boxes draw
+# with, without which the X server shows no box (its built-in fonts have none of their size).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, xfonts-base")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2 | fonts-liberation")
 include(CPack)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Lumaveth for /usr in build-deb/ (no tests, no benchmarks), with the
 # compiler and linker flags Debian builds its own packages with (dpkg-buildflags: hardening), and
-# checks it with lintian when lintian is installed. The package lands in build-deb/.
+# checks it with lintian when lintian is installed. The package lands in build-deb/. Installs the
+# Debian packages that building it needs first (./deps.sh deb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./deps.sh deb
 dir=build-deb
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \

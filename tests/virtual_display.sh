@@ -2,7 +2,8 @@
 # Sourced by every script that needs a virtual X display (run.sh, tests/run_with_xvfb.sh,
 # tests/windows/with_wine.sh, bench/display.sh): the one way Lumaveth's scripts start Xvfb.
 #
-# StartXvfb WxH: starts Xvfb with one screen of that size (24-bit) on a free display number, which
+# StartXvfb WxH [ARGUMENT...]: starts Xvfb with one screen of that size (24-bit), and the further
+# arguments (a font path, for one), on a free display number, which
 # the server picks and reports itself (-displayfd), so that any number of them can run side by
 # side; it listens on local sockets only (-nolisten tcp) and does not reset when its last client
 # leaves (-noreset: a reset would refuse the next connection for a moment). Exports DISPLAY, sets
@@ -16,13 +17,14 @@
 
 StartXvfb() {
   local size=$1 fd number=""
+  shift
   xvfb_pid=""
   if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed (Debian package xvfb)" >&2
     return 1
   fi
   exec {fd}< <(exec 3>&1 >/dev/null 2>&1
-    exec setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset)
+    exec setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@")
   xvfb_pid=$!
   read -r -t 20 number <&"$fd" || true
   exec {fd}<&-

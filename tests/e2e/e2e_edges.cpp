@@ -145,6 +145,9 @@ protected:
 // Two programs on two displays, F12 held in both at once, one working folder: every shot written
 // keeps a number of its own (each name is created once, and each stays), and no temporary file is
 // left. The displays differ in width, so each program's shots can be told apart by their size.
+// The key is let go once both have written a few, within a second; a machine fast enough to take
+// all 999 names meanwhile makes the programs replace screen998.bmp, as they must then: that one
+// name may be created again, and still holds a whole shot.
 TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
     PrivateDisplay first("320x240x24");
     PrivateDisplay second("328x240x24");
@@ -182,7 +185,22 @@ TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
         OnDisplay on(second.Name());
         KeyDown("F12");
     }
-    SleepSeconds(1.0);
+    // ShotsBySize: how many screenshots of each file size the folder holds.
+    const auto shotsBySize = [&] {
+        std::map<std::uintmax_t, int> counts;
+        std::error_code error;
+        for (const std::string& name : ScreenshotFiles(dir)) {
+            const std::uintmax_t size = fs::file_size(fs::path(dir) / name, error);
+            if (!error) ++counts[size];
+        }
+        return counts;
+    };
+    WaitUntil(
+        [&] {
+            const std::map<std::uintmax_t, int> counts = shotsBySize();
+            return counts.size() == 2 && counts.begin()->second >= 3 && counts.rbegin()->second >= 3;
+        },
+        1.0);
     for (const std::string& name : {first.Name(), second.Name()}) {
         OnDisplay on(name);
         KeyUp("F12");
@@ -209,10 +227,17 @@ TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
     close(watch);
 
     const std::vector<std::string> files = ScreenshotFiles(dir);
+    // All names taken: from then on each shot replaces screen998.bmp.
+    const bool allNamesTaken = files.size() == 999;
     std::map<std::uintmax_t, int> bySize;
     for (const std::string& name : files) {
         EXPECT_TRUE(WholeBmp(dir + "/" + name)) << name;
-        EXPECT_EQ(created[name], 1) << name << " was created more than once: a shot was replaced";
+        if (allNamesTaken && name == "screen998.bmp") {
+            EXPECT_GE(created[name], 1) << name;
+        } else {
+            EXPECT_EQ(created[name], 1) << name << " was created more than once: a shot was replaced ("
+                                        << files.size() << " names taken)";
+        }
         ++bySize[fs::file_size(fs::path(dir) / name)];
     }
     EXPECT_EQ(created.size(), files.size()) << "every name created is still there";

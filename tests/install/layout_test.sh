@@ -19,6 +19,7 @@ expected="755 bin/lumaveth
 644 share/icons/hicolor/32x32/apps/$id.png
 644 share/icons/hicolor/48x48/apps/$id.png
 644 share/icons/hicolor/64x64/apps/$id.png
+644 share/lintian/overrides/lumaveth
 644 share/lumaveth/Earth.JPG
 644 share/lumaveth/SOURCES.md
 644 share/lumaveth/init.txt

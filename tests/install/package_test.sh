@@ -2,9 +2,14 @@
 # The Debian package built by CPack from this build folder: lintian finds no error or warning in
 # it, it holds the files of an installation under /usr owned by root, and it depends on the
 # package of every shared library the program links (found by dpkg-shlibdeps, not listed by
-# hand) and on libGL, which libepoxy and SDL open at run time.
+# hand) and on libGL, which libepoxy and SDL open at run time. Its message boxes show on a system
+# that has only what the package depends on, for which an X server stands whose font path holds
+# the core X fonts of those packages alone: the program as installed, with an empty map, shows
+# "Couldn't find texture" there. With the server's built-in fonts alone no box can show, and the
+# helper says why.
 # Arguments: BUILD_DIR
 . "$(dirname "$0")/install_support.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 
 if ! (cd "$build" && cpack -G DEB -B "$tmp/package" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr) \
     >"$tmp/cpack.log" 2>&1; then
@@ -40,4 +45,51 @@ for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
     [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
     Check "the package depends on ${owner:-the package} of $library" DependsOn "${owner:-?}"
 done
+
+# The folders of core X fonts (each with its fonts.dir) that the packages depended on bring.
+fontPath=""
+for package in $(tr ',' '\n' <<<"$depends" | awk '{ print $1 }'); do
+    for folder in $(dpkg -L "$package" 2>/dev/null | grep -E '^/usr/share/fonts/X11/[^/]+$'); do
+        [ -f "$folder/fonts.dir" ] && fontPath+=",$folder"
+    done
+done
+Check "the package depends on core X fonts for its message boxes (xfonts-base)" test -n "$fontPath"
+
+mkdir -p "$tmp/run/data"
+printf 'fullscreen=n\nwidth=320\nheight=240\n' >"$tmp/run/data/init.txt"
+: >"$tmp/run/data/Earth.JPG"
+export LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true
+BoxShown() { xwininfo -name Error 2>/dev/null | grep -q "Map State: IsViewable"; }
+# Ended: the program has ended (it may wait to be reaped).
+Ended() { ! kill -0 "$background" 2>/dev/null || grep -q '^State:.*[ZX]' "/proc/$background/status" 2>/dev/null; }
+BoxOrEnd() { BoxShown || Ended; }
+# RunWithFonts FONT_PATH: the installed program with an empty map on an X server of that font
+# path, until its first box shows (ended then) or it ends by itself; sets boxShown and code, its
+# output in $tmp/output.
+RunWithFonts() {
+    boxShown=no
+    code=""
+    if ! StartXvfb 640x480 -fp "$1"; then
+        return
+    fi
+    (cd "$tmp/run" && exec "$root/libexec/lumaveth/lumaveth") >"$tmp/output" 2>&1 &
+    background=$!
+    WaitFor 30 BoxOrEnd
+    if BoxShown; then
+        boxShown=yes
+        kill -TERM "$background"
+    fi
+    WaitFor 10 Ended || kill -KILL "$background" 2>/dev/null
+    code=0
+    wait "$background" || code=$?
+    background=""
+    StopXvfb
+}
+RunWithFonts "built-ins$fontPath"
+Check "with the fonts of the packages depended on, the box shows" test "$boxShown" = yes
+RunWithFonts built-ins
+Check "with the server's built-in fonts alone no box shows" test "$boxShown" = no
+Check "and the program ends with exit code 1" test "$code" = 1
+Check "the helper names the fonts missing" grep -q "no font for it.*xfonts-base" "$tmp/output"
+Check "the box's text goes to standard error" grep -qx "Couldn't find texture" "$tmp/output"
 Finish

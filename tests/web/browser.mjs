@@ -4,7 +4,10 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {spawnSync} from 'node:child_process';
 import {createRequire} from 'node:module';
+
+import {sandboxArgs} from './sandbox.mjs';
 
 // puppeteer-core lives in a folder of the build (tests/web/install.sh), not beside these files:
 // LUMAVETH_WEB_PACKAGES names it, build-web/web-packages of this checkout otherwise.
@@ -13,6 +16,24 @@ const packages = process.env.LUMAVETH_WEB_PACKAGES ||
 const puppeteer = createRequire(path.join(packages, 'package.json'))('puppeteer-core');
 
 export const chromiumPath = process.env.LUMAVETH_CHROMIUM || '/usr/bin/chromium';
+
+// A browser that ends before it answers over the pipe leaves puppeteer with only "Target closed":
+// the error gets what Chromium itself says when it is started alone with the same arguments.
+function withChromiumsWords(error, args) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-chromium-'));
+  try {
+    const alone = args.filter((arg) => !arg.startsWith('--user-data-dir='));
+    const result = spawnSync(chromiumPath, [...alone, `--user-data-dir=${profile}`, '--dump-dom', 'about:blank'],
+                             {encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'ignore', 'pipe'],
+                              env: {...process.env, XDG_CONFIG_HOME: path.join(profile, 'config'),
+                                    XDG_CACHE_HOME: path.join(profile, 'cache')}});
+    const said = (result.stderr || '').split('\n').filter((line) => line.trim()).slice(-12).join('\n');
+    if (said) error.message += `\nChromium, started alone with these arguments, said:\n${said}`;
+  } finally {
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  return error;
+}
 
 export async function launch({width = 1280, height = 1024, screenWidth = width, screenHeight = height} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-chromium-'));
@@ -28,8 +49,8 @@ export async function launch({width = 1280, height = 1024, screenWidth = width, 
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     '--disable-backgrounding-occluded-windows',
   ];
-  // Chromium's sandbox refuses to start as root; as anyone else it stays on.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // Without its sandbox only where none can be had (tests/web/sandbox.mjs; test.sh says which).
+  args.push(...sandboxArgs());
   let browser;
   try {
     // Over a pipe rather than a port: the browser ends by itself when this process ends, however it ends.
@@ -42,7 +63,7 @@ export async function launch({width = 1280, height = 1024, screenWidth = width, 
                                           defaultViewport: null});
   } catch (error) {
     fs.rmSync(profile, {recursive: true, force: true});
-    throw error;
+    throw withChromiumsWords(error, args);
   }
   const process_ = browser.process();
   const close = async () => {

@@ -7,7 +7,7 @@
 //
 // Arguments: FLAGS CAPTION TEXT, then ID BUTTONFLAGS LABEL for each button (at most three).
 // Exit code 0 with the id (or -1 for a box closed without a button) on standard output; 2 for bad
-// arguments; 3 when no box could be shown.
+// arguments; 3 when no box could be shown, with the reason on standard error.
 #include <SDL.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/win32/sdl/box_helper/box_fonts.h"
 #include "platform/win32/sdl/box_helper/box_text.h"
 #include "platform/win32/sdl/sdl_message_box_forks.h"
 #include "platform/win32/sdl/sdl_message_box_request.h"
@@ -60,7 +61,14 @@ int main(int argc, char** argv) {
     }
     int chosen = -1;
     if (!win32::ShowSdlBoxHere(request, &chosen)) {
-        std::fprintf(stderr, "%s\n", SDL_GetError());
+        // SDL names only the last way it tried (zenity, for one): without a font the reason is that.
+        if (win32::XServerLacksBoxFont()) {
+            std::fprintf(stderr,
+                         "lumaveth-message-box: no message box: the X server has no font for it (the core "
+                         "X fonts of Debian's xfonts-base, in its font path)\n");
+        } else {
+            std::fprintf(stderr, "lumaveth-message-box: no message box: %s\n", SDL_GetError());
+        }
         _exit(3);
     }
     std::printf("%d\n", chosen);
