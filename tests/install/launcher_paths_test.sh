@@ -68,6 +68,14 @@ MapCase "into another installation, made by its launcher" "$installed/Earth.JPG"
 Check "another installation's launcher links its map again" OtherLink
 mv "$tmp/other stage" "$tmp/moved stage"
 MapCase "that dangles since the installation it was made for moved" "$installed/Earth.JPG"
+# A link to an installation's map made before launchers noted their links (no note at all) is
+# noted by that installation's next start, and so mended once it has moved.
+mv "$tmp/moved stage" "$tmp/other stage"
+rm -f "$work/data/.map-links"
+ln -sfn "$other/share/lumaveth/Earth.JPG" "$work/data/Earth.JPG"
+env -u DISPLAY "$other/bin/lumaveth" >/dev/null 2>&1
+mv "$tmp/other stage" "$tmp/moved stage"
+MapCase "made before links were noted, dangling since the installation moved" "$installed/Earth.JPG"
 for target in "$work/Earth.JPG" "$tmp/my maps/world.jpg"; do
     ln -sfn "$target" "$work/data/Earth.JPG"
     MapCase "of the user's own to $target" "$target"
