@@ -13,8 +13,10 @@
 ; Nothing is changed while Lumaveth runs from the installation's folder (its lumaveth.exe or
 ; lumaveth-start.exe cannot be opened for writing): the setup and the uninstaller say which program
 ; is running and offer to retry once it is closed; cancelled, or under /S, they end with exit code 2
-; and leave the installation as it was. A file the setup cannot replace for another reason also
-; ends it with exit code 2 and a message.
+; and leave the installation as it was. (The uninstaller's exit code reaches its caller only when
+; it runs in place, with _?=folder; otherwise its first process ends with 0 once it has started its
+; copy in %TEMP%, as every NSIS uninstaller's does.) A file the setup cannot replace for another
+; reason also ends it with exit code 2 and a message.
 ;
 ; Command line: /S silent; /Desktop also makes the desktop shortcut; /D=folder another folder.
 ; A 64-bit setup for the 64-bit program: it runs wherever the program does (Wine too without its

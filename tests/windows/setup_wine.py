@@ -429,6 +429,10 @@ def running_steps(prefix, where, setup, probe, window_probe, build, version, sho
     check(contents(install) == before, "the silent uninstaller while it runs removes nothing")
     check(os.path.exists(where.start_menu_unix) and registry(UNINSTALL_KEY) is not None,
           "the Start menu and Apps entries stay")
+    # Run in place (no copy: _?=folder), its exit code is the uninstaller's own.
+    code, _ = wine(os.path.join(install, "uninstall.exe"), "/S", f"_?={where.install}", timeout=120)
+    check(code == 2, f"the silent uninstaller run in place while it runs ends with 2 (got {code})")
+    check(contents(install) == before, "and removes nothing")
 
     # With pages: a box names the running program; Cancel leaves everything as it was.
     for exe, title, cancelled in ((setup, f"Lumaveth {version} Setup", "setup"),
