@@ -1,5 +1,6 @@
 // The settings reader: data/init.txt as key=value lines, read in pieces of at most 99 characters,
-// blanks dropped, a slash starting a comment, keys case-insensitive, unknown keys skipped.
+// blanks dropped, a slash starting a comment, keys case-insensitive, unknown keys skipped. Only the
+// file's first 64 KiB are read, and a read that would wait counts as its end.
 #include "app/settings.h"
 
 #include <fcntl.h>
@@ -20,6 +21,10 @@ SettingsValues Settings;
 namespace {
 
 constexpr int bufferSize = 100;
+
+// A settings file is a few hundred bytes. Of a larger one only the pieces that start within its
+// first 64 KiB are read, so that a huge file (a sparse one of gigabytes, say) cannot hold the start.
+constexpr long readLimit = 64 * 1024;
 
 // atoi's rules (leading isspace white space, one optional sign, decimal digits up to the first other
 // character), except that a number beyond 32 bits saturates at INT32_MIN / INT32_MAX instead of
@@ -60,7 +65,9 @@ void LowerCaseAscii(char* text) {
 
 // The settings file opened for reading, or null when it is missing or not a regular file (a
 // folder, a FIFO, a device), which counts as missing. What is checked is what was opened: the
-// file cannot be swapped for another kind between the check and the open.
+// file cannot be swapped for another kind between the check and the open. On Linux the file stays
+// non-blocking: a few files that call themselves regular wait on a read until something comes
+// (/proc/kmsg, the kernel's log), and there a read finds nothing at once and the reading ends.
 std::FILE* OpenSettingsFile(const char* path) {
 #if defined(_WIN32)
     // Windows cannot open a folder for reading, and opening a file there never waits.
@@ -81,8 +88,6 @@ std::FILE* OpenSettingsFile(const char* path) {
         close(descriptor);
         return nullptr;
     }
-    // Reads of a regular file never block; the flag is dropped all the same.
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(descriptor, "rb");
     if (file == nullptr) close(descriptor);
     return file;
@@ -134,7 +139,12 @@ bool LoadSettingsFrom(const char* path) {
     char line[bufferSize];
     char key[bufferSize];
     char value[bufferSize];
-    while (ReadSettingLine(line, file, key, value, bufferSize)) {
+    // A position that cannot be told ends the reading too: the limit could not be kept.
+    for (long position = std::ftell(file); position >= 0 && position < readLimit;
+         position = std::ftell(file)) {
+        if (!ReadSettingLine(line, file, key, value, bufferSize)) {
+            break;
+        }
         const std::int32_t n = ParseSettingNumber(value);
         LowerCaseAscii(key);
         if (std::strcmp(key, "width") == 0) {

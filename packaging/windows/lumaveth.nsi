@@ -10,6 +10,14 @@
 ; shortcuts and registry keys the setup made; the user's folder stays unless they ask for its
 ; removal (the uninstaller's second choice, or /RemoveUserData on its command line).
 ;
+; Nothing is changed while Lumaveth runs from the installation's folder (its lumaveth.exe or
+; lumaveth-start.exe cannot be opened for writing): the setup and the uninstaller say which program
+; is running and offer to retry once it is closed; cancelled, or under /S, they end with exit code 2
+; and leave the installation as it was. (The uninstaller's exit code reaches its caller only when
+; it runs in place, with _?=folder; otherwise its first process ends with 0 once it has started its
+; copy in %TEMP%, as every NSIS uninstaller's does.) A file the setup cannot replace for another
+; reason also ends it with exit code 2 and a message.
+;
 ; Command line: /S silent; /Desktop also makes the desktop shortcut; /D=folder another folder.
 ; A 64-bit setup for the 64-bit program: it runs wherever the program does (Wine too without its
 ; 32-bit half).
@@ -69,6 +77,10 @@ LangString SectionUserData ${LANG_ENGLISH} "My settings and screenshots too"
 LangString SectionUserData ${LANG_SLOVAK} "Aj moje nastavenia a snímky obrazovky"
 LangString UninstallUserDataText ${LANG_ENGLISH} "Your settings and screenshots in ${USER_FOLDER} stay unless you check them here."
 LangString UninstallUserDataText ${LANG_SLOVAK} "Vaše nastavenia a snímky obrazovky v ${USER_FOLDER} zostanú, ak ich tu nezaškrtnete."
+LangString ProgramRunning ${LANG_ENGLISH} "Lumaveth is running: $R9 is in use.$\r$\n$\r$\nClose Lumaveth, then choose Retry. Cancel leaves the installed Lumaveth as it is."
+LangString ProgramRunning ${LANG_SLOVAK} "Lumaveth je spustený: $R9 sa používa.$\r$\n$\r$\nZatvorte Lumaveth a potom zvoľte Opakovať. Zrušiť ponechá nainštalovaný Lumaveth tak, ako je."
+LangString FilesNotReplaced ${LANG_ENGLISH} "Some files of Lumaveth in $INSTDIR could not be replaced. Close Lumaveth and run the setup again."
+LangString FilesNotReplaced ${LANG_SLOVAK} "Niektoré súbory Lumaveth v $INSTDIR sa nepodarilo nahradiť. Zatvorte Lumaveth a spustite inštaláciu znova."
 LangString ShortcutComment ${LANG_ENGLISH} "A textured Earth spinning in Direct3D 8"
 LangString ShortcutComment ${LANG_SLOVAK} "Otáčajúca sa Zem s textúrou v Direct3D 8"
 
@@ -80,8 +92,54 @@ LangString ShortcutComment ${LANG_SLOVAK} "Otáčajúca sa Zem s textúrou v Dir
     "$(ShortcutComment)"
 !macroend
 
+; Whether Lumaveth runs from $INSTDIR: $R9 is then the first of its programs there that cannot be
+; opened for writing (Windows and Wine refuse that for a running program's file), else "". Opening
+; for appending changes nothing in the file.
+!macro LumavethFileInUse un
+Function ${un}LumavethFileInUse
+  StrCpy $R9 ""
+  ${ForEach} $R8 0 1 + 1
+    ${If} $R8 == 0
+      StrCpy $R7 "$INSTDIR\lumaveth.exe"
+    ${Else}
+      StrCpy $R7 "$INSTDIR\lumaveth-start.exe"
+    ${EndIf}
+    ${If} $R9 == ""
+    ${AndIf} ${FileExists} "$R7"
+      ClearErrors
+      FileOpen $R6 "$R7" a
+      ${If} ${Errors}
+        StrCpy $R9 "$R7"
+      ${Else}
+        FileClose $R6
+      ${EndIf}
+    ${EndIf}
+  ${Next}
+FunctionEnd
+
+; Until Lumaveth is closed: a box that names its running program, with Retry and Cancel (Cancel
+; under /S). Cancelled, the setup or uninstaller ends with exit code 2, having changed nothing.
+Function ${un}LumavethUntilClosed
+  ${Do}
+    Call ${un}LumavethFileInUse
+    ${If} $R9 == ""
+      Return
+    ${EndIf}
+    DetailPrint "$(ProgramRunning)"
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramRunning)" /SD IDCANCEL IDRETRY +3
+    SetErrorLevel 2
+    Quit
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro LumavethFileInUse ""
+!insertmacro LumavethFileInUse "un."
+
 Section "$(SectionProgram)" SectionProgramId
   SectionIn RO
+  ; Again for the folder chosen on the directory page.
+  Call LumavethUntilClosed
+  ClearErrors
   SetOutPath "$INSTDIR"
   File "/oname=lumaveth.exe" "${PROGRAM}"
   File "/oname=lumaveth-start.exe" "${LAUNCHER}"
@@ -90,6 +148,12 @@ Section "$(SectionProgram)" SectionProgramId
   File "/oname=Earth.JPG" "${DATA}/Earth.JPG"
   File "/oname=SOURCES.md" "${DATA}/SOURCES.md"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; A file left as it was (ignored after the error box, as /S does) is a failed setup.
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "$(FilesNotReplaced)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
   !insertmacro LumavethShortcut "$SMPROGRAMS\Lumaveth.lnk"
 
   WriteRegStr HKCU "${SETTINGS_KEY}" "InstallDir" "$INSTDIR"
@@ -113,6 +177,8 @@ Section /o "$(SectionDesktop)" SectionDesktopId
 SectionEnd
 
 Function .onInit
+  ; An upgrade: the installation's folder is known before any page.
+  Call LumavethUntilClosed
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/Desktop" $R1
@@ -125,13 +191,23 @@ FunctionEnd
 
 Section "un.$(SectionUninstall)" SectionUninstallId
   SectionIn RO
+  Call un.LumavethUntilClosed
+  ; The programs first: should one of them stay, the rest (the uninstaller, its entry, the
+  ; shortcuts) stays too, and uninstalling can be tried again.
+  ClearErrors
+  Delete "$INSTDIR\lumaveth.exe"
+  Delete "$INSTDIR\lumaveth-start.exe"
+  ${If} ${Errors}
+    StrCpy $R9 "$INSTDIR"
+    MessageBox MB_OK|MB_ICONSTOP "$(ProgramRunning)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
   Delete "$SMPROGRAMS\Lumaveth.lnk"
   ReadRegDWORD $0 HKCU "${SETTINGS_KEY}" "DesktopShortcut"
   ${If} $0 == 1
     Delete "$DESKTOP\Lumaveth.lnk"
   ${EndIf}
-  Delete "$INSTDIR\lumaveth.exe"
-  Delete "$INSTDIR\lumaveth-start.exe"
   Delete "$INSTDIR\data\init.txt"
   Delete "$INSTDIR\data\Earth.JPG"
   Delete "$INSTDIR\data\SOURCES.md"
@@ -148,6 +224,7 @@ Section /o "un.$(SectionUserData)" SectionUserDataId
 SectionEnd
 
 Function un.onInit
+  Call un.LumavethUntilClosed
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/RemoveUserData" $R1

@@ -1,8 +1,14 @@
 // The settings reader against file contents: splitting, the key table, number conversion with
 // saturation, the yes/no/maybe letters, zero replacement, and the file that is not there.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +226,78 @@ TEST_F(SettingsTest, NonRegularFilesCountAsMissingWithoutWaiting) {
         EXPECT_EQ(Settings.width, 0);
     }
 }
+
+// Comment lines of at most 99 characters (each one piece) filling exactly `bytes` bytes.
+std::string CommentPadding(std::size_t bytes) {
+    std::string padding;
+    while (padding.size() < bytes) {
+        std::size_t length = std::min<std::size_t>(99, bytes - padding.size());
+        if (bytes - padding.size() - length == 1) --length;  // no line of a lone line feed is left
+        padding += "/" + std::string(length - 2, ' ') + "\n";
+    }
+    return padding;
+}
+
+// Only the pieces that start within the first 64 KiB are read: a line starting there is read whole,
+// even across the limit; one starting at or after it is not.
+TEST_F(SettingsTest, OnlyTheFirst64KiBAreRead) {
+    constexpr std::size_t limit = 64 * 1024;
+    const std::string first = "height=480\n";
+    const std::string last = "width=1024\n";
+    struct Bound {
+        std::size_t lastStartsAt;
+        std::int32_t width;
+    } bounds[] = {
+        {limit - last.size(), 1024},  // ends right at the limit
+        {limit - 4, 1024},            // starts before it and ends after it
+        {limit, 800},                 // starts at it
+        {limit + 3000, 800},
+    };
+    for (const Bound& bound : bounds) {
+        SCOPED_TRACE(bound.lastStartsAt);
+        ResetAppState();
+        const std::string contents = first + CommentPadding(bound.lastStartsAt - first.size()) + last;
+        ASSERT_EQ(contents.find(last), bound.lastStartsAt);
+        const std::string path = WriteFile("init.txt", contents);
+        EXPECT_FALSE(LoadSettingsFrom(path.c_str()));
+        EXPECT_EQ(Settings.height, 480);
+        EXPECT_EQ(Settings.width, bound.width);
+    }
+}
+
+#ifndef _WIN32
+// A file that calls itself regular but waits on a read until something comes: the kernel's log
+// /proc/kmsg, which only root may open (the test is skipped for others; it takes whatever unread
+// kernel messages there are, as the program would). The reading ends without waiting, with the
+// lines read so far. The reader runs in a child process, ended if it has not returned in 10 s.
+TEST_F(SettingsTest, AFileThatWaitsOnAReadDoesNotHoldTheStart) {
+    const int probe = open("/proc/kmsg", O_RDONLY | O_NONBLOCK);
+    if (probe < 0) GTEST_SKIP() << "/proc/kmsg cannot be opened here (it needs root)";
+    close(probe);
+    const std::string link = directory + "/init.txt";
+    ASSERT_EQ(symlink("/proc/kmsg", link.c_str()), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings.width = 0;
+        LoadSettingsFrom(link.c_str());
+        _exit(Settings.width == 800 ? 0 : 3);  // read as a file: the zero replacement ran
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenth = 0; tenth < 100 && ended == 0; ++tenth) {
+        usleep(100 * 1000);
+        ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "reading /proc/kmsg as the settings waited for more than 10 s";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 // LoadSettings reads data/init.txt relative to the working directory.
 class WorkingDirectoryTest : public SettingsTest {

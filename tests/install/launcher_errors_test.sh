@@ -13,25 +13,25 @@ echo "not a folder" >"$tmp/taken/lumaveth"
 mkdir -p "$tmp/no data/lumaveth"
 echo "not a folder" >"$tmp/no data/lumaveth/data"
 
-# Refused XDG_DATA_HOME | the path in the way, which the reason names.
-cases=("$tmp/a file|$tmp/a file"
-    "$tmp/a file/below|$tmp/a file"
-    "$tmp/taken|$tmp/taken/lumaveth"
-    "$tmp/no data|$tmp/no data/lumaveth/data")
+# Refused XDG_DATA_HOME | what the message says after the folder: the path that is in the way when
+# it is not the folder itself, and the system's reason. Each path is named once.
+cases=("$tmp/a file|$tmp/a file: Not a directory"
+    "$tmp/a file/below|$tmp/a file: Not a directory"
+    "$tmp/taken|Not a directory"
+    "$tmp/no data|$tmp/no data/lumaveth/data: File exists")
 if [ "$(id -u)" -ne 0 ]; then # the superuser writes into read-only folders
     mkdir -p "$tmp/read-only"
     chmod a-w "$tmp/read-only"
-    cases+=("$tmp/read-only|$tmp/read-only/lumaveth")
+    cases+=("$tmp/read-only|Permission denied")
 fi
 for entry in "${cases[@]}"; do
     home=${entry%%|*}
-    blocker=${entry#*|}
+    why=${entry#*|}
     code=0
     env -u DISPLAY XDG_DATA_HOME="$home" timeout 30 "$launcher" >"$tmp/out" 2>"$tmp/err" || code=$?
     Check "XDG_DATA_HOME=$home: exit code 1 (it was $code)" test "$code" -eq 1
-    message=$(cat "$tmp/err")
-    Check "XDG_DATA_HOME=$home: the message names the folder and what is in the way: $message" \
-        test "${message#"Lumaveth: cannot create its working folder $home/lumaveth: "*"'$blocker'"}" != "$message"
+    Check "XDG_DATA_HOME=$home: one line names the folder, what is in the way and why: $(cat "$tmp/err")" \
+        test "$(cat "$tmp/err")" = "Lumaveth: cannot create its working folder $home/lumaveth: $why"
     Check "XDG_DATA_HOME=$home: no program started" test ! -s "$tmp/out"
 done
 
@@ -86,5 +86,8 @@ for signal in TERM KILL; do
     expected=1
     [ "$signal" = KILL ] && expected=137
     Check "SIG$signal: the launcher ends with $expected (it was $code)" test "$code" -eq "$expected"
+    # The helper, ended, takes its dialog down with SIGKILL; the shell says nothing of it.
+    Check "SIG$signal: standard error holds the message alone: $(cat "$tmp/err")" \
+        test "$(cat "$tmp/err")" = "Lumaveth: cannot create its working folder $tmp/a file/lumaveth: $tmp/a file: Not a directory"
 done
 Finish

@@ -3,7 +3,8 @@
 # copy of the settings and a link to the installed map, says where they are, and runs the program
 # there (exec: the launcher's process becomes the program); F12 writes a screenshot into that
 # folder and Esc quits with exit code 0. A second run keeps the edited settings, which the program
-# then reads, and points a dangling map link at the installed map again.
+# then reads, and points the map link it made, left dangling by a move of the installation, at
+# the moved installation's map.
 # Arguments: BUILD_DIR
 . "$(dirname "$0")/install_support.sh"
 
@@ -62,19 +63,22 @@ Check "the screenshot is a 24-bit BMP" sh -c 'file -b "$1" | grep -q "PC bitmap.
 Check "nothing is written where the launcher was started" test -z "$(ls -A "$run_dir")"
 Quit
 
-# The user's own settings: a smaller window. The map link dangles, as after moving the
-# installation it pointed into.
+# The user's own settings: a smaller window. The installation is moved, which leaves the map link
+# its launcher made dangling; the launcher of the moved one points it at its map.
 sed -i 's/^width=800$/width=640/; s/^height=600$/height=480/' "$work/data/init.txt"
 echo "/ my own note" >>"$work/data/init.txt"
 cp "$work/data/init.txt" "$tmp/edited.txt"
-ln -sfn "$tmp/gone/share/lumaveth/Earth.JPG" "$work/data/Earth.JPG"
+mv "$tmp/stage dir" "$tmp/moved stage dir"
+ln -sfn "../moved stage dir$prefix/bin/lumaveth" "$tmp/path dir/lumaveth"
 Start
 Check "a second run keeps the edited settings" cmp "$tmp/edited.txt" "$work/data/init.txt"
-Check "a dangling map link points at the installed map again" \
-    test "$(readlink "$work/data/Earth.JPG")" = "$installed/Earth.JPG"
+Check "the map link left dangling by the move points at the moved installation's map" \
+    test "$(readlink "$work/data/Earth.JPG")" = "$tmp/moved stage dir$prefix/share/lumaveth/Earth.JPG"
 Check "the program reads the user's settings (a 640 x 480 window)" \
     sh -c 'xwininfo -id "$1" | grep -q "Width: 640" && xwininfo -id "$1" | grep -q "Height: 480"' sh "$window"
 Quit
+mv "$tmp/moved stage dir" "$tmp/stage dir"
+ln -sfn "../stage dir$prefix/bin/lumaveth" "$tmp/path dir/lumaveth"
 
 # A map of the user's own (a real file) is kept.
 rm "$work/data/Earth.JPG"

@@ -139,6 +139,27 @@ def tree(folder):
     return found
 
 
+def contents(folder):
+    """Each file under a folder with its bytes."""
+    found = {}
+    for name in tree(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            found[name] = f.read()
+    return found
+
+
+def wait_for_uninstaller_copy(seconds=60):
+    """Until the copy that NSIS's uninstaller runs on as in %TEMP%\\~nsu.tmp has ended: the
+    uninstaller's first process ends as soon as it has started it."""
+    deadline = time.time() + seconds
+    time.sleep(1.0)
+    while time.time() < deadline:
+        if subprocess.run(["pgrep", "-f", "nsu.tmp"], stdout=subprocess.DEVNULL).returncode != 0:
+            return True
+        time.sleep(0.3)
+    return False
+
+
 def same_file(a, b):
     with open(a, "rb") as fa, open(b, "rb") as fb:
         return fa.read() == fb.read()
@@ -334,6 +355,8 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     check(shown and wine(window_probe, "window", "DX", "Lumaveth")[0] != 0,
           "killing the launcher ends the program with it")
 
+    running_steps(prefix, where, setup, probe, window_probe, build, version, shortcut)
+
     # A file where the folder should be: a message box, exit code 1, no program.
     aside = user + ".aside"
     os.rename(user, aside)
@@ -378,6 +401,87 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     check(not os.path.lexists(user), "/RemoveUserData removes the user's folder")
     check(not os.path.lexists(where.desktop_unix), "the desktop shortcut is gone")
     check(tree(install) == {"my notes.txt"}, "the user's file in the installation's folder is still kept")
+
+
+def running_steps(prefix, where, setup, probe, window_probe, build, version, shortcut):
+    """While the program runs, the setup and the uninstaller change nothing of the installation:
+    each says which program runs and offers to retry; cancelled, or silent, the setup ends with 2.
+    The installed files are made to differ from the build's first, as an older version's would."""
+    install = where.install_unix
+    for name in ("lumaveth.exe", "lumaveth-start.exe"):
+        with open(os.path.join(install, name), "ab") as f:
+            f.write(b"an older version\n")
+    with open(os.path.join(install, "data", "init.txt"), "w") as f:
+        f.write("// an older version's settings\n")
+    before = contents(install)
+    process = start_through_shortcut(shortcut)
+    if not check(wait_for_window(window_probe, process) is not None, "the older version runs"):
+        process.kill()
+        return
+    code, _ = wine(setup, "/S", timeout=120)
+    check(code == 2, f"a silent setup while it runs ends with 2 (got {code})")
+    check(contents(install) == before, "and replaces nothing, not even data/init.txt")
+
+    # The uninstaller: NSIS's first process ends with 0 once it has started its copy in %TEMP%,
+    # which refuses.
+    wine(os.path.join(install, "uninstall.exe"), "/S", timeout=120)
+    check(wait_for_uninstaller_copy(), "the silent uninstaller's copy ends")
+    check(contents(install) == before, "the silent uninstaller while it runs removes nothing")
+    check(os.path.exists(where.start_menu_unix) and registry(UNINSTALL_KEY) is not None,
+          "the Start menu and Apps entries stay")
+    # Run in place (no copy: _?=folder), its exit code is the uninstaller's own.
+    code, _ = wine(os.path.join(install, "uninstall.exe"), "/S", f"_?={where.install}", timeout=120)
+    check(code == 2, f"the silent uninstaller run in place while it runs ends with 2 (got {code})")
+    check(contents(install) == before, "and removes nothing")
+
+    # With pages: a box names the running program; Cancel leaves everything as it was.
+    for exe, title, cancelled in ((setup, f"Lumaveth {version} Setup", "setup"),
+                                  (os.path.join(install, "uninstall.exe"), f"Lumaveth {version} Uninstall",
+                                   "uninstaller")):
+        shown = subprocess.Popen(["wine", exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        texts = wait_for_dialog(window_probe, title) or []
+        message = " ".join(texts)
+        check("Lumaveth is running" in message and "lumaveth" in message.lower().split("is in use")[0]
+              and "Retry" in message and "Cancel" in message,
+              f"the {cancelled} names the running program and offers to retry ({texts})")
+        hold("Escape")
+        code = exit_code(shown, 30)
+        if cancelled == "setup":
+            check(code == 2, f"Cancel ends the setup with 2 (got {code})")
+        else:
+            wait_for_uninstaller_copy()
+        check(contents(install) == before, f"after Cancel the {cancelled} has changed nothing")
+
+    # Retry once the program is closed: the setup goes on to its pages.
+    shown = subprocess.Popen(["wine", setup], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    texts = wait_for_dialog(window_probe, f"Lumaveth {version} Setup") or []
+    check("Retry" in " ".join(texts), "the setup's box is up again")
+    process.kill()
+    process.wait()
+    deadline = time.time() + 15
+    while time.time() < deadline and wine(window_probe, "window", "DX", "Lumaveth")[0] == 0:
+        time.sleep(0.3)
+    hold("Return")
+    deadline = time.time() + 20
+    pages = []
+    while time.time() < deadline and not any("Next" in text for text in pages):
+        time.sleep(0.5)
+        # The wizard's caption ends with a blank, unlike its message boxes'.
+        pages = wait_for_dialog(window_probe, f"Lumaveth {version} Setup ", 5) or []
+    check("Retry" not in " ".join(pages) and any("Next" in text for text in pages),
+          f"after Retry with the program closed the setup shows its first page ({pages})")
+    shown.kill()
+    shown.wait()
+    code, _ = wine(setup, "/S", timeout=120)
+    prefix.wait()
+    check(code == 0, f"the silent setup once it is closed ends with 0 (got {code})")
+    for name in ("lumaveth.exe", "lumaveth-start.exe"):
+        check(same_file(os.path.join(install, name), os.path.join(build, name)),
+              f"and replaces {name} with the build's")
+    check(same_file(os.path.join(install, "data", "init.txt"), os.path.join(build, "data", "init.txt")),
+          "and data/init.txt")
 
 
 if __name__ == "__main__":
