@@ -1,18 +1,34 @@
-// DecodeJpeg: the checks and failures that are the same on every platform (empty input, the size
-// limits read from the header before any picture memory is taken, out of memory), around the
-// platform's decoding back end (jpeg_source.h).
+// DecodeJpeg: the checks and failures that are the same on every platform (empty input, the work of
+// the scans, the size limits read from the header before any picture memory is taken, out of
+// memory), around the platform's decoding back end (jpeg_source.h).
 #include "platform/d3dx/jpeg_decoder.h"
 
 #include <d3dx8.h>
 
 #include "platform/d3dx/jpeg_source.h"
+#include "platform/d3dx/jpeg_structure.h"
 
 namespace d3dx {
+
+namespace {
+
+// True when the file's scans are within the limits, as far as its markers tell. A file whose
+// markers cannot be walked is left to the back end, which refuses it in its own way.
+bool ScansWithinLimits(const BYTE* bytes, std::size_t size, const JpegLimits& limits) {
+    JpegStructure structure;
+    WalkJpeg(bytes, size, limits.maxScans, &structure);
+    const std::uint64_t allowed =
+        std::uint64_t{limits.maxScanPasses} * structure.pictureBlocks + limits.freeScanBlocks;
+    return structure.scans <= limits.maxScans && structure.scanBlocks <= allowed;
+}
+
+}  // namespace
 
 HRESULT DecodeJpeg(const BYTE* bytes, std::size_t size, const JpegLimits& limits, TexelImage* image,
                    JpegInfo* info) {
     image->Reset();
     if (!bytes || size == 0 || size > 0xFFFFFFFFu) return D3DXERR_INVALIDDATA;
+    if (!ScansWithinLimits(bytes, size, limits)) return D3DXERR_INVALIDDATA;
     std::unique_ptr<JpegSource> source = OpenJpegSource(bytes, size, limits);
     if (!source) return E_OUTOFMEMORY;
     JpegInfo found;
@@ -24,7 +40,7 @@ HRESULT DecodeJpeg(const BYTE* bytes, std::size_t size, const JpegLimits& limits
     if (!image->Allocate(found.width, found.height)) return E_OUTOFMEMORY;
     if (!source->ReadPixels(image)) {
         image->Reset();
-        return D3DXERR_INVALIDDATA;
+        return source->Stopped() ? E_ABORT : D3DXERR_INVALIDDATA;
     }
     if (info) *info = found;
     return D3D_OK;

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/d3dx/jpeg_source.h"
-#include "platform/d3dx/web/jpeg_structure.h"
+#include "platform/d3dx/jpeg_structure.h"
 
 // clang-format off
 EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, int width, int height,
