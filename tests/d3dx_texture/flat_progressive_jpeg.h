@@ -19,7 +19,8 @@ struct FlatScan {
 struct FlatProgressive {
     unsigned width = 8;
     unsigned height = 8;
-    int components = 1;  // 1 (greyscale) or 3 (YCbCr), each sampled 1 x 1
+    int components = 1;            // 1 (greyscale) or 3 (YCbCr), each sampled 1 x 1
+    unsigned restartInterval = 0;  // MCUs between restart markers; 0: none
     std::vector<FlatScan> scans;
 };
 
@@ -106,6 +107,11 @@ inline std::vector<std::uint8_t> WriteFlatProgressive(const FlatProgressive& fil
     tables.insert(tables.end(), 12, 0);
     for (unsigned r = 0; r < 15; ++r) tables.push_back(static_cast<std::uint8_t>(r << 4));
     Segment(&out, 0xC4, tables);
+    if (file.restartInterval != 0) {
+        Segment(&out, 0xDD,
+                {static_cast<std::uint8_t>(file.restartInterval >> 8),
+                 static_cast<std::uint8_t>(file.restartInterval)});
+    }
 
     const unsigned blocks = ((file.width + 7) / 8) * ((file.height + 7) / 8);
     for (const FlatScan& scan : file.scans) {
@@ -118,22 +124,31 @@ inline std::vector<std::uint8_t> WriteFlatProgressive(const FlatProgressive& fil
         header.insert(header.end(), {static_cast<std::uint8_t>(scan.ss), static_cast<std::uint8_t>(scan.se),
                                      static_cast<std::uint8_t>((scan.ah << 4) | scan.al)});
         Segment(&out, 0xDA, header);
-        flat_detail::BitWriter bits(&out);
-        if (scan.ss == 0) {
-            // First DC scan: the code "0" per block; a refinement: one raw zero bit per block.
-            for (unsigned i = 0; i < blocks * count; ++i) bits.Put(0, 1);
-        } else {
-            // Every block of the band is empty: end-of-band runs of at most 32767 blocks.
-            for (unsigned left = blocks; left > 0;) {
-                const unsigned run = left < 32767 ? left : 32767;
-                unsigned r = 0;
-                while ((2u << r) <= run) ++r;
-                bits.Put(r, 4);  // the code of EOBr is r in four bits
-                bits.Put(run - (1u << r), static_cast<int>(r));
-                left -= run;
+        // Each restart interval is coded on its own: its data padded to a byte, then RSTn.
+        const unsigned interval = file.restartInterval != 0 ? file.restartInterval : blocks;
+        for (unsigned first = 0, restart = 0; first < blocks; first += interval, ++restart) {
+            if (first != 0) {
+                out.push_back(0xFF);
+                out.push_back(static_cast<std::uint8_t>(0xD0 + ((restart - 1) & 7)));
             }
+            const unsigned mcus = blocks - first < interval ? blocks - first : interval;
+            flat_detail::BitWriter bits(&out);
+            if (scan.ss == 0) {
+                // First DC scan: the code "0" per block; a refinement: one raw zero bit per block.
+                for (unsigned i = 0; i < mcus * count; ++i) bits.Put(0, 1);
+            } else {
+                // Every block of the band is empty: end-of-band runs of at most 32767 blocks.
+                for (unsigned left = mcus; left > 0;) {
+                    const unsigned run = left < 32767 ? left : 32767;
+                    unsigned r = 0;
+                    while ((2u << r) <= run) ++r;
+                    bits.Put(r, 4);  // the code of EOBr is r in four bits
+                    bits.Put(run - (1u << r), static_cast<int>(r));
+                    left -= run;
+                }
+            }
+            bits.Finish();
         }
-        bits.Finish();
     }
     out.push_back(0xFF);
     out.push_back(0xD9);
