@@ -70,6 +70,25 @@ TEST(JpegDecoder, DecodesEachKindOfFileToItsSizeAndColours) {
     }
 }
 
+TEST(JpegDecoder, CameraFilesAreDecodedAsStoredWhateverTheirOrientation) {
+    // Red above blue as stored, with an EXIF orientation of 6 (a quarter turn clockwise to show).
+    struct Case {
+        const char* file;
+        UINT width;
+    } cases[] = {{"oriented6_64x32.jpg", 64}, {"oriented6_32x32.jpg", 32}};
+    for (const auto& [file, storedWidth] : cases) {
+        d3dx::TexelImage image;
+        ASSERT_EQ(Decode(ReadFile(Fixture(file)), &image), D3D_OK) << file;
+        const UINT width = image.width, height = image.height;
+        EXPECT_EQ(width, storedWidth) << file;
+        EXPECT_EQ(height, 32u) << file;
+        ExpectNear(image.At(0, 0), {255, 0, 0}, 8, std::string(file) + " top left");
+        ExpectNear(image.At(width - 1, 0), {255, 0, 0}, 8, std::string(file) + " top right");
+        ExpectNear(image.At(0, height - 1), {0, 0, 255}, 8, std::string(file) + " bottom left");
+        ExpectNear(image.At(width - 1, height - 1), {0, 0, 255}, 8, std::string(file) + " bottom right");
+    }
+}
+
 TEST(JpegDecoder, BlackStaysExactlyBlack) {
     // The colour key compares texels with 0xFF000000 exactly.
     d3dx::TexelImage image;

@@ -10,7 +10,8 @@ set_tests_properties(web_install PROPERTIES FIXTURES_SETUP web_packages LABELS w
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages wireframeWhileP
         screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
-        noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture)
+        noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture cutTextureWithEndMarker manyScansTexture
+        cameraTextureWide cameraTextureSquare)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120
     ENVIRONMENT LUMAVETH_WEB_PACKAGES=${webPackages}

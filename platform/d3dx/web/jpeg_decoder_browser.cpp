@@ -17,15 +17,18 @@
 EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, int width, int height,
                                         int orientation, unsigned char* out), {
     if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return 0;
-    // imageOrientation 'none' keeps the pixels as stored where the browser knows 'from-image' (the
-    // default since about 2023); before that 'none' was the default and meant the file's
-    // orientation applied, which is then undone below.
-    if (Module.lumavethTurnsByDefault === undefined) {
+    // imageOrientation 'none' asks for the pixels as stored, but browsers differ in what they do
+    // with it (Chromium turned the picture all the same; before 'from-image' existed, 'none' meant
+    // "as the file says"). So the browser is asked once with a file of 16 x 8 tagged to turn a
+    // quarter: where it comes back 8 x 16, the browser turns pictures, and the turn is undone below.
+    if (Module.lumavethBrowserTurns === undefined) {
+        Module.lumavethBrowserTurns = false;
         try {
-            (await createImageBitmap(new ImageData(1, 1), {imageOrientation: 'from-image'})).close();
-            Module.lumavethTurnsByDefault = false;
+            const probe = Uint8Array.from(atob("/9j/4QAiRXhpZgAATU0AKgAAAAgAAQESAAMAAAABAAYAAAAAAAD/4AAQSkZJRgABAQAAAQABAAD/2wBDAFA3PEY8MlBGQUZaVVBfeMiCeG5uePWvuZHI////////////////////////////////////////////////////wAALCAAIABABAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAAP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AD//Z"), (c) => c.charCodeAt(0));
+            const shown = await createImageBitmap(new Blob([probe], {type: 'image/jpeg'}), {imageOrientation: 'none'});
+            Module.lumavethBrowserTurns = shown.width === 8 && shown.height === 16;
+            shown.close();
         } catch (error) {
-            Module.lumavethTurnsByDefault = true;
         }
     }
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
@@ -36,9 +39,10 @@ EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, in
     } catch (error) {
         return 0;
     }
-    const swapped = orientation >= 5 && width !== height && bitmap.width === height && bitmap.height === width;
-    const turned = orientation !== 1 && (swapped || (Module.lumavethTurnsByDefault && bitmap.width === width));
-    if (!swapped && (bitmap.width !== width || bitmap.height !== height)) {
+    const turned = orientation !== 1 && Module.lumavethBrowserTurns;
+    const shownWidth = turned && orientation >= 5 ? height : width;
+    const shownHeight = turned && orientation >= 5 ? width : height;
+    if (bitmap.width !== shownWidth || bitmap.height !== shownHeight) {
         bitmap.close();
         return 0;
     }
@@ -55,6 +59,7 @@ EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, in
                          5: [0, 1, 1, 0, 0, 0], 6: [0, -1, 1, 0, 0, h], 7: [0, -1, -1, 0, w, h],
                          8: [0, 1, -1, 0, w, 0]}[orientation];
         context.setTransform(...inverse);
+        context.imageSmoothingEnabled = false;
     }
     context.drawImage(bitmap, 0, 0);
     bitmap.close();
