@@ -33,7 +33,7 @@ std::vector<std::vector<BYTE>> SoundFiles() {
                              "progressive_40x24.jpg", "cmyk_8x8.jpg", "black_beside_red_16x8.jpg"}) {
         files.push_back(ReadFile(Fixture(name)));
     }
-    // Restart markers, subsampled and greyscale progressive files.
+    // Subsampled, greyscale and colour progressive files, restart markers, an EXIF block.
     for (const char* name :
          {"seed_subsampled_progressive_13x11.jpg", "seed_grey_progressive_9x7.jpg", "seed_cmyk_3x3.jpg"}) {
         files.push_back(ReadFile(std::string(LUMAVETH_TEXTURE_CORPUS "/") + name));
