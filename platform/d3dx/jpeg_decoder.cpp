@@ -12,11 +12,12 @@ namespace d3dx {
 
 namespace {
 
-// True when the file's scans are within the limits, as far as its markers tell. A file whose
-// markers cannot be walked is left to the back end, which refuses it in its own way.
-bool ScansWithinLimits(const BYTE* bytes, std::size_t size, const JpegLimits& limits) {
+// True when the file's markers end as a whole file ends and its scans are within the limits. Every
+// back end refuses a file that does not end so, but WIC and the browser only after decoding what
+// they could, which could be scans this walk never counted.
+bool WholeAndWithinLimits(const BYTE* bytes, std::size_t size, const JpegLimits& limits) {
     JpegStructure structure;
-    WalkJpeg(bytes, size, limits.maxScans, &structure);
+    if (!WalkJpeg(bytes, size, limits.maxScans, &structure) || !structure.complete) return false;
     const std::uint64_t allowed =
         std::uint64_t{limits.maxScanPasses} * structure.pictureBlocks + limits.freeScanBlocks;
     return structure.scans <= limits.maxScans && structure.scanBlocks <= allowed;
@@ -28,7 +29,7 @@ HRESULT DecodeJpeg(const BYTE* bytes, std::size_t size, const JpegLimits& limits
                    JpegInfo* info) {
     image->Reset();
     if (!bytes || size == 0 || size > 0xFFFFFFFFu) return D3DXERR_INVALIDDATA;
-    if (!ScansWithinLimits(bytes, size, limits)) return D3DXERR_INVALIDDATA;
+    if (!WholeAndWithinLimits(bytes, size, limits)) return D3DXERR_INVALIDDATA;
     std::unique_ptr<JpegSource> source = OpenJpegSource(bytes, size, limits);
     if (!source) return E_OUTOFMEMORY;
     JpegInfo found;

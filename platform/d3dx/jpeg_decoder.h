@@ -10,9 +10,9 @@
 //
 // The work of a progressive file grows with its scans times its size: each scan decodes every block
 // of the components it names, however little data it holds (an 8192 x 8192 file of 896 scans kept
-// libjpeg busy for ten seconds, WIC under Wine for minutes). The core walks the file's markers
-// first (jpeg_structure.h) and refuses one whose scans would decode more blocks than the limits
-// allow, on every platform, before a back end sees it.
+// libjpeg busy for ten seconds, WIC under Wine for 18 s). The core walks the file's markers first
+// (jpeg_structure.h) and refuses one whose scans would decode more blocks than the limits allow, or
+// whose markers do not end as a whole file's do, on every platform, before a back end sees it.
 #ifndef LUMAVETH_D3DX_JPEG_DECODER_H
 #define LUMAVETH_D3DX_JPEG_DECODER_H
 

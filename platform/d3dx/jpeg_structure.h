@@ -2,9 +2,9 @@
 // model, the scans and how many blocks they decode together, the EXIF orientation, and whether the
 // file ends as a whole file ends (an EOI marker after the last scan).
 //
-// The decoder's core refuses files whose scans would keep any decoder busy for long (see
-// jpeg_decoder.h) before a back end sees them; the web back end also refuses incomplete files,
-// which the browser's decoder would show with their missing part grey.
+// The decoder's core refuses incomplete files and files whose scans would keep any decoder busy
+// for long (see jpeg_decoder.h) before a back end sees them; the browser's decoder, for one, would
+// show an incomplete file with its missing part grey.
 #ifndef LUMAVETH_PLATFORM_D3DX_JPEG_STRUCTURE_H
 #define LUMAVETH_PLATFORM_D3DX_JPEG_STRUCTURE_H
 

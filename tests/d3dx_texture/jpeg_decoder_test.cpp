@@ -136,20 +136,14 @@ TEST(JpegDecoder, EveryShortenedFileIsRefused) {
 }
 
 TEST(JpegDecoder, CorruptScanDataIsRefused) {
-    // Bytes where the entropy-coded data of a baseline scan stands: a 0xFF there starts a bogus marker.
+    // Bytes where the entropy-coded data of a baseline scan stands: a 0xFF there starts a bogus
+    // marker. libjpeg warns of it; WIC would decode what it can and fill the rest, but the core's
+    // walk of the markers no longer reaches the end marker and refuses the file first.
     std::vector<BYTE> bytes = ReadFile(Fixture("gradient_256x128.jpg"));
     ASSERT_GT(bytes.size(), 1000u);
     for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i) bytes[i] = 0xFF;
     d3dx::TexelImage image;
-#ifdef LUMAVETH_JPEG_WIC
-    // WIC reports no damage inside a scan: it decodes what it can and fills the rest, so the
-    // picture comes back whole in size. Only libjpeg's corrupt-data warnings let the loader refuse.
-    ASSERT_EQ(Decode(bytes, &image), D3D_OK);
-    EXPECT_EQ(image.width, 256u);
-    EXPECT_EQ(image.height, 128u);
-#else
     EXPECT_EQ(Decode(bytes, &image), D3DXERR_INVALIDDATA);
-#endif
 }
 
 TEST(JpegDecoder, BytesAfterTheEndMarkerAreIgnored) {
@@ -175,10 +169,7 @@ TEST(JpegDecoder, PicturesBeyondTheLimitsAreRefusedAfterTheHeader) {
 }
 
 TEST(JpegDecoder, ProgressiveFilesWithTooManyScansAreRefused) {
-#ifdef LUMAVETH_JPEG_WIC
-    GTEST_SKIP() << "WIC offers no way to limit the scans of a progressive file; only libjpeg's progress "
-                    "monitor counts them";
-#endif
+    // The core counts the scans before any back end decodes (WIC has no limit of its own).
     const std::vector<BYTE> bytes = ReadFile(Fixture("progressive_40x24.jpg"));
     d3dx::JpegLimits limits;
     limits.maxScans = 2;

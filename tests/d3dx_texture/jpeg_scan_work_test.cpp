@@ -46,6 +46,25 @@ TEST(JpegScanWork, AnEightKFileOfEveryBitInAScanOfItsOwnIsRefusedBeforeDecoding)
     EXPECT_EQ(image.texels, nullptr);
 }
 
+TEST(JpegScanWork, ScansHiddenFromTheCountBehindAStrayByteAreRefused) {
+    // A byte where the second scan's marker belongs stops the walk of the markers after one scan;
+    // a decoder that skips such bytes would still decode all 896.
+    std::vector<std::uint8_t> bytes =
+        texture_test::WriteFlatProgressive(Flat(8192, 1, texture_test::EveryBitInAScanOfItsOwn(0)));
+    std::size_t secondScan = 0;
+    for (std::size_t i = 0, scans = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA && ++scans == 2) {
+            secondScan = i;
+            break;
+        }
+    }
+    ASSERT_GT(secondScan, 0u);
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(secondScan), 0x00);
+    d3dx::TexelImage image;
+    EXPECT_EQ(d3dx::DecodeJpeg(bytes.data(), bytes.size(), d3dx::JpegLimits{}, &image, nullptr),
+              D3DXERR_INVALIDDATA);
+}
+
 TEST(JpegScanWork, TheUsualProgressionOfAnEightKFileIsDecoded) {
     d3dx::TexelImage image;
     ASSERT_EQ(Decode(Flat(8192, 1, texture_test::SimpleGreyProgression()), d3dx::JpegLimits{}, &image),
