@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 
 #include "platform/d3dx/jpeg_source.h"
-#include "platform/d3dx/linux/termination_watch.h"
+#include "platform/d3dx/termination_watch.h"
 
 namespace d3dx {
 

@@ -1,4 +1,4 @@
-#include "platform/d3dx/linux/termination_watch.h"
+#include "platform/d3dx/termination_watch.h"
 
 #include <signal.h>
 
@@ -11,6 +11,7 @@ constexpr int watchedCount = sizeof watchedSignals / sizeof watchedSignals[0];
 struct sigaction previous[watchedCount];
 bool wrapped[watchedCount];
 volatile sig_atomic_t arrived = 0;
+int depth = 0;  // watches alive; the outermost one wraps the handlers
 
 // previous is not written while this handler is installed.
 void OnSignalWhileDecoding(int signalNumber, siginfo_t* info, void* context) {
@@ -28,6 +29,7 @@ void OnSignalWhileDecoding(int signalNumber, siginfo_t* info, void* context) {
 }  // namespace
 
 TerminationWatch::TerminationWatch() {
+    if (depth++ > 0) return;
     arrived = 0;
     for (int i = 0; i < watchedCount; ++i) {
         wrapped[i] = false;
@@ -44,6 +46,7 @@ TerminationWatch::TerminationWatch() {
 }
 
 TerminationWatch::~TerminationWatch() {
+    if (--depth > 0) return;
     for (int i = 0; i < watchedCount; ++i) {
         if (wrapped[i]) {
             sigaction(watchedSignals[i], &previous[i], nullptr);
