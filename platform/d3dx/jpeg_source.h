@@ -21,6 +21,8 @@ public:
     // A8R8G8B8 texels with alpha 255. False when the data is not sound (as far as the back end
     // tells) or the picture is not the header's size.
     virtual bool ReadPixels(TexelImage* image) = 0;
+    // True when ReadPixels failed because a termination signal stopped it (jpeg_decoder.h).
+    virtual bool Stopped() const { return false; }
 };
 
 // A back end over `size` bytes that stay valid while it lives; null when memory runs out.

@@ -6,6 +6,7 @@
 #include "platform/d3dx/mip_chain.h"
 #include "platform/d3dx/texture_format.h"
 #include "platform/d3dx/texture_image.h"
+#include "platform/d3dx/termination_watch.h"
 #include "platform/d3dx/texture_resize.h"
 
 #include <utility>
@@ -95,12 +96,14 @@ HRESULT UploadLevel(IDirect3DTexture8* texture, UINT level, const TexelImage& im
     return texture->UnlockRect(level);
 }
 
-// Fills every level of the texture, each made from the one above it.
+// Fills every level of the texture, each made from the one above it. A termination signal stops it
+// before the next level (E_ABORT).
 HRESULT UploadChain(IDirect3DTexture8* texture, UINT levels, TexelImage* top, D3DFORMAT format,
-                    MipFilter filter) {
+                    MipFilter filter, const TerminationWatch& watch) {
     TexelImage current = std::move(*top);
     TexelImage next;
     for (UINT level = 0; level < levels; ++level) {
+        if (watch.Arrived()) return E_ABORT;
         if (level > 0) {
             if (!MakeNextMipLevel(current, filter, &next)) return E_OUTOFMEMORY;
             std::swap(current, next);
@@ -117,11 +120,12 @@ HRESULT UploadChain(IDirect3DTexture8* texture, UINT levels, TexelImage* top, D3
 // gone, so that the picture, the copy and the device's storage are never all held at once.
 HRESULT LoadThroughSystemMemory(IDirect3DDevice8* device, UINT width, UINT height, UINT levels, DWORD usage,
                                 D3DFORMAT format, TexelImage* top, MipFilter filter,
-                                IDirect3DTexture8** result) {
+                                const TerminationWatch& watch, IDirect3DTexture8** result) {
     IDirect3DTexture8* staging = nullptr;
     HRESULT hr = device->CreateTexture(width, height, levels, 0, format, D3DPOOL_SYSTEMMEM, &staging);
     if (SUCCEEDED(hr) && (!staging || staging->GetLevelCount() != levels)) hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr)) hr = UploadChain(staging, levels, top, format, filter);
+    if (SUCCEEDED(hr)) hr = UploadChain(staging, levels, top, format, filter, watch);
+    if (SUCCEEDED(hr) && watch.Arrived()) hr = E_ABORT;
     IDirect3DTexture8* created = nullptr;
     if (SUCCEEDED(hr))
         hr = device->CreateTexture(width, height, levels, usage, format, D3DPOOL_DEFAULT, &created);
@@ -171,6 +175,9 @@ HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::
     JpegLimits limits;
     limits.maxWidth = IsDefaultSize(request.width) ? maxWidth : request.maxPictureSize;
     limits.maxHeight = IsDefaultSize(request.height) ? maxHeight : request.maxPictureSize;
+    // From here a termination signal ends the load at the next step (E_ABORT), so that a program
+    // told to end while it loads a large picture ends at once.
+    const TerminationWatch watch;
     TexelImage picture;
     JpegInfo file;
     hr = DecodeJpeg(static_cast<const BYTE*>(bytes), size, limits, &picture, &file);
@@ -182,6 +189,7 @@ HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::
     FitToDevice(caps, request.mipLevels, maxWidth, maxHeight, &width, &height);
     if (width != picture.width || height != picture.height) {
         TexelImage scaled;
+        if (watch.Arrived()) return E_ABORT;
         if (!ResizeImage(picture, width, height, ToResizeFilter(filterKind), &scaled)) return E_OUTOFMEMORY;
         picture = std::move(scaled);
     }
@@ -193,7 +201,7 @@ HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::
     IDirect3DTexture8* created = nullptr;
     if (request.pool == D3DPOOL_DEFAULT) {
         hr = LoadThroughSystemMemory(device, width, height, levels, request.usage, format, &picture,
-                                     ToMipFilter(mipFilterKind), &created);
+                                     ToMipFilter(mipFilterKind), watch, &created);
         if (FAILED(hr)) return hr;
     } else {
         hr = device->CreateTexture(width, height, levels, request.usage, format, request.pool, &created);
@@ -205,7 +213,7 @@ HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::
         // A device may give fewer levels than asked for; those it gives are filled.
         const DWORD given = created->GetLevelCount();
         if (given >= 1 && given < levels) levels = given;
-        hr = UploadChain(created, levels, &picture, format, ToMipFilter(mipFilterKind));
+        hr = UploadChain(created, levels, &picture, format, ToMipFilter(mipFilterKind), watch);
         if (FAILED(hr)) {
             created->Release();
             return hr;

@@ -47,7 +47,9 @@ struct TextureRequest {
 // Results: D3D_OK; D3DERR_INVALIDCALL for null pointers, arguments out of range or a texture
 // larger than the device takes; D3DXERR_INVALIDDATA for a file that is not a sound JPEG or whose
 // picture is larger than the limits; E_NOTIMPL for a format the loader does not write;
-// D3DERR_NOTAVAILABLE when the device supports none of the candidate formats; E_OUTOFMEMORY;
+// D3DERR_NOTAVAILABLE when the device supports none of the candidate formats; E_ABORT when a
+// termination signal arrived while the picture was decoded, scaled or filled in (termination_watch.h);
+// E_OUTOFMEMORY;
 // any failure of the device's own calls, unchanged.
 HRESULT LoadTextureFromMemory(IDirect3DDevice8* device, const void* bytes, std::size_t size,
                               const TextureRequest& request, D3DXIMAGE_INFO* info,

@@ -70,6 +70,25 @@ TEST(JpegDecoder, DecodesEachKindOfFileToItsSizeAndColours) {
     }
 }
 
+TEST(JpegDecoder, CameraFilesAreDecodedAsStoredWhateverTheirOrientation) {
+    // Red above blue as stored, with an EXIF orientation of 6 (a quarter turn clockwise to show).
+    struct Case {
+        const char* file;
+        UINT width;
+    } cases[] = {{"oriented6_64x32.jpg", 64}, {"oriented6_32x32.jpg", 32}};
+    for (const auto& [file, storedWidth] : cases) {
+        d3dx::TexelImage image;
+        ASSERT_EQ(Decode(ReadFile(Fixture(file)), &image), D3D_OK) << file;
+        const UINT width = image.width, height = image.height;
+        EXPECT_EQ(width, storedWidth) << file;
+        EXPECT_EQ(height, 32u) << file;
+        ExpectNear(image.At(0, 0), {255, 0, 0}, 8, std::string(file) + " top left");
+        ExpectNear(image.At(width - 1, 0), {255, 0, 0}, 8, std::string(file) + " top right");
+        ExpectNear(image.At(0, height - 1), {0, 0, 255}, 8, std::string(file) + " bottom left");
+        ExpectNear(image.At(width - 1, height - 1), {0, 0, 255}, 8, std::string(file) + " bottom right");
+    }
+}
+
 TEST(JpegDecoder, BlackStaysExactlyBlack) {
     // The colour key compares texels with 0xFF000000 exactly.
     d3dx::TexelImage image;
@@ -117,20 +136,14 @@ TEST(JpegDecoder, EveryShortenedFileIsRefused) {
 }
 
 TEST(JpegDecoder, CorruptScanDataIsRefused) {
-    // Bytes where the entropy-coded data of a baseline scan stands: a 0xFF there starts a bogus marker.
+    // Bytes where the entropy-coded data of a baseline scan stands: a 0xFF there starts a bogus
+    // marker. libjpeg warns of it; WIC would decode what it can and fill the rest, but the core's
+    // walk of the markers no longer reaches the end marker and refuses the file first.
     std::vector<BYTE> bytes = ReadFile(Fixture("gradient_256x128.jpg"));
     ASSERT_GT(bytes.size(), 1000u);
     for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i) bytes[i] = 0xFF;
     d3dx::TexelImage image;
-#ifdef LUMAVETH_JPEG_WIC
-    // WIC reports no damage inside a scan: it decodes what it can and fills the rest, so the
-    // picture comes back whole in size. Only libjpeg's corrupt-data warnings let the loader refuse.
-    ASSERT_EQ(Decode(bytes, &image), D3D_OK);
-    EXPECT_EQ(image.width, 256u);
-    EXPECT_EQ(image.height, 128u);
-#else
     EXPECT_EQ(Decode(bytes, &image), D3DXERR_INVALIDDATA);
-#endif
 }
 
 TEST(JpegDecoder, BytesAfterTheEndMarkerAreIgnored) {
@@ -156,10 +169,7 @@ TEST(JpegDecoder, PicturesBeyondTheLimitsAreRefusedAfterTheHeader) {
 }
 
 TEST(JpegDecoder, ProgressiveFilesWithTooManyScansAreRefused) {
-#ifdef LUMAVETH_JPEG_WIC
-    GTEST_SKIP() << "WIC offers no way to limit the scans of a progressive file; only libjpeg's progress "
-                    "monitor counts them";
-#endif
+    // The core counts the scans before any back end decodes (WIC has no limit of its own).
     const std::vector<BYTE> bytes = ReadFile(Fixture("progressive_40x24.jpg"));
     d3dx::JpegLimits limits;
     limits.maxScans = 2;

@@ -2,6 +2,8 @@
 // must end in a texture or a negative result, with nothing left alive and no misuse of the device.
 #include <d3dx8.h>
 
+#include "platform/d3dx/jpeg_scan_data.h"
+#include "platform/d3dx/jpeg_structure.h"
 #include "platform/d3dx/texture_loader.h"
 #include "platform/d3d8/fake/recording_device.h"
 #include "test_device.h"
@@ -52,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texture->Release();
     } else {
         Check(texture == nullptr, "a texture handed out with a failure");
+    }
+    // The web back end's check of the scans' data, on files of the size the loader takes here.
+    d3dx::JpegStructure structure;
+    if (d3dx::WalkJpeg(data, size, 1000, &structure) && structure.width <= 1024 && structure.height <= 1024) {
+        d3dx::JpegScanDataIsWhole(data, size);
     }
     device->Release();
     direct3d->Release();

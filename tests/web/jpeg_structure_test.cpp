@@ -1,13 +1,14 @@
-// The JPEG structure walk of the browser's decoding back end: what it reads of whole files, and
-// the files it must refuse before the browser's decoder (which shows a truncated file with its
-// missing part grey) sees them.
+// The JPEG structure walk: what it reads of whole files (their scans' blocks, the EXIF
+// orientation), and the files the browser's decoding back end must refuse before the browser's
+// decoder (which shows a truncated file with its missing part grey) sees them.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "platform/d3dx/web/jpeg_structure.h"
+#include "platform/d3dx/jpeg_structure.h"
+#include "tests/d3dx_texture/flat_progressive_jpeg.h"
 
 namespace {
 
@@ -109,6 +110,86 @@ TEST(JpegStructureTest, FilesThatAreNoJpegOrTooLongAreRefused) {
     ASSERT_TRUE(d3dx::WalkJpeg(huge.data(), huge.size(), 1000, &structure));
     EXPECT_EQ(structure.width, 65535u);
     EXPECT_EQ(structure.height, 65535u);
+}
+
+TEST(JpegStructureTest, ScansCountTheBlocksTheyDecode) {
+    // 40 x 24 with the first component sampled 2 x 2: it has 5 x 3 blocks, the others 3 x 2; a scan
+    // of all three decodes 3 x 2 MCUs of 4 + 1 + 1 blocks.
+    Bytes bytes = Progressive(0, 40, 24);
+    bytes.resize(bytes.size() - 2);  // EOI
+    const Bytes scans = {0xFF, 0xDA, 0x00, 0x0C, 0x03, 1,    0x00, 2,    0x11, 3,    0x11, 0x00, 0x00,
+                         0x00, 0x12, 0xFF, 0xDA, 0x00, 0x08, 0x01, 1,    0x00, 0x01, 0x3F, 0x00, 0x34,
+                         0xFF, 0xDA, 0x00, 0x08, 0x01, 3,    0x00, 0x01, 0x3F, 0x00, 0x56, 0xFF, 0xD9};
+    bytes.insert(bytes.end(), scans.begin(), scans.end());
+    d3dx::JpegStructure structure;
+    ASSERT_TRUE(d3dx::WalkJpeg(bytes.data(), bytes.size(), 1000, &structure));
+    EXPECT_TRUE(structure.complete);
+    EXPECT_EQ(structure.scans, 3);
+    EXPECT_EQ(structure.pictureBlocks, 15u);
+    EXPECT_EQ(structure.scanBlocks, 36u + 15u + 6u);
+
+    // The hand-written files of the decoder's tests: every scan of one component decodes its 13 x 8
+    // blocks.
+    texture_test::FlatProgressive flat;
+    flat.width = 100;
+    flat.height = 60;
+    flat.scans = texture_test::SimpleGreyProgression();
+    const std::vector<std::uint8_t> grey = texture_test::WriteFlatProgressive(flat);
+    ASSERT_TRUE(d3dx::WalkJpeg(grey.data(), grey.size(), 1000, &structure));
+    EXPECT_EQ(structure.scanBlocks, 6u * 104u);
+}
+
+// An APP1 segment of EXIF with one entry in its first directory, after SOI.
+Bytes WithExif(const Bytes& file, bool little, unsigned tag, unsigned type, unsigned value,
+               unsigned directory = 8) {
+    auto put16 = [&](Bytes* out, unsigned v) {
+        out->push_back(static_cast<unsigned char>(little ? v : v >> 8));
+        out->push_back(static_cast<unsigned char>(little ? v >> 8 : v));
+    };
+    const unsigned char order = little ? 'I' : 'M';
+    Bytes tiff = {order, order};
+    put16(&tiff, 42);
+    put16(&tiff, little ? directory : 0);
+    put16(&tiff, little ? 0 : directory);
+    put16(&tiff, 1);
+    put16(&tiff, tag);
+    put16(&tiff, type);
+    put16(&tiff, little ? 1 : 0);
+    put16(&tiff, little ? 0 : 1);
+    put16(&tiff, value);
+    put16(&tiff, 0);
+    const Bytes exif = {'E', 'x', 'i', 'f', 0, 0};
+    const std::size_t length = 2 + exif.size() + tiff.size();
+    Bytes out = {
+        0xFF, 0xD8, 0xFF, 0xE1, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    out.insert(out.end(), exif.begin(), exif.end());
+    out.insert(out.end(), tiff.begin(), tiff.end());
+    out.insert(out.end(), file.begin() + 2, file.end());
+    return out;
+}
+
+TEST(JpegStructureTest, TheExifOrientationIsRead) {
+    const Bytes plain = Progressive(1);
+    struct Case {
+        const char* what;
+        Bytes file;
+        int orientation;
+    } cases[] = {
+        {"no EXIF", plain, 1},
+        {"little-endian 6", WithExif(plain, true, 0x0112, 3, 6), 6},
+        {"big-endian 8", WithExif(plain, false, 0x0112, 3, 8), 8},
+        {"big-endian 3", WithExif(plain, false, 0x0112, 3, 3), 3},
+        {"another tag", WithExif(plain, true, 0x0110, 3, 6), 1},
+        {"not a SHORT", WithExif(plain, true, 0x0112, 4, 6), 1},
+        {"out of range", WithExif(plain, true, 0x0112, 3, 9), 1},
+        {"directory past the end", WithExif(plain, true, 0x0112, 3, 6, 4000), 1},
+    };
+    for (const Case& c : cases) {
+        d3dx::JpegStructure structure;
+        ASSERT_TRUE(d3dx::WalkJpeg(c.file.data(), c.file.size(), 1000, &structure)) << c.what;
+        EXPECT_TRUE(structure.complete) << c.what;
+        EXPECT_EQ(structure.orientation, c.orientation) << c.what;
+    }
 }
 
 }  // namespace

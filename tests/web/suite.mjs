@@ -12,6 +12,7 @@ import {readBmp} from './bmp.mjs';
 import * as glyphs from './glyphs.mjs';
 import * as picture from './picture.mjs';
 import {pageCases} from './page_cases.mjs';
+import {everyBitInAScanOfItsOwn, flatProgressive} from './flat_jpeg.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -548,18 +549,25 @@ const textureFailures = {
   emptyTexture: {replace: {'/data/Earth.JPG': new Uint8Array(0)}},
   truncatedTexture: {truncate: 20000},
   hostileTexture: {replace: {'/data/Earth.JPG': Uint8Array.from([0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9])}},
+  // The map cut in its scan, with the end marker put back: refused, as libjpeg refuses it.
+  cutTextureWithEndMarker: {truncate: 20000, endMarker: true},
+  // 8192 x 8192 with 896 scans, each decoding every block: refused at once, not decoded for seconds.
+  get manyScansTexture() {
+    return {replace: {'/data/Earth.JPG': flatProgressive(8192, 8192, everyBitInAScanOfItsOwn())}, boxWithin: 5000};
+  },
 };
 for (const [name, change] of Object.entries(textureFailures)) {
   cases[name] = async (site) => {
     const options = {remove: change.remove, replace: change.replace};
     if (change.truncate) {
       const earth = fs.readFileSync(new URL('../../data/Earth.JPG', import.meta.url));
-      options.replace = {'/data/Earth.JPG': earth.subarray(0, change.truncate)};
+      const cut = earth.subarray(0, change.truncate);
+      options.replace = {'/data/Earth.JPG': change.endMarker ? Buffer.concat([cut, Buffer.from([0xFF, 0xD9])]) : cut};
     }
     await withPage(site, options, async ({page}) => {
       const boxes = [];
       for (let i = 0; i < 2; ++i) {
-        const shown = await waitFor(() => box(page), `box ${i + 1}`);
+        const shown = await waitFor(() => box(page), `box ${i + 1}`, i === 0 && change.boxWithin ? change.boxWithin : undefined);
         boxes.push({caption: shown.caption, text: shown.text, buttons: shown.buttons});
         await page.keyboard.press('Enter');
         await waitFor(async () => !(await box(page)) || (await box(page)).text !== shown.text, 'the box to go');
@@ -573,6 +581,23 @@ for (const [name, change] of Object.entries(textureFailures)) {
 }
 
 Object.assign(cases, pageCases());
+// A camera's files, red above blue as stored and tagged with EXIF orientation 6 (a quarter turn to
+// show): drawn as stored, as on the desktop, so the sphere is red in the north and blue in the south.
+for (const [name, file] of [['cameraTextureWide', 'oriented6_64x32.jpg'], ['cameraTextureSquare', 'oriented6_32x32.jpg']]) {
+  cases[name] = async (site) => {
+    const bytes = fs.readFileSync(new URL(`../d3dx_texture/fixtures/${file}`, import.meta.url));
+    await withPage(site, {replace: {'/data/Earth.JPG': bytes}}, async ({page, errors}) => {
+      await waitFor(async () => (await state(page)).frames >= 10 || (await box(page)), 'frames or a box');
+      assert.equal(await box(page), null, 'no box');
+      const shot = await canvasPicture(page);
+      const band = (top) => picture.average(shot, shot.width * 0.4, shot.height * top, shot.width * 0.2, shot.height * 0.1);
+      const north = band(0.25), south = band(0.65);
+      assert.ok(north.r > 2 * north.b + 20, `red in the north: ${JSON.stringify(north)}`);
+      assert.ok(south.b > 2 * south.r + 20, `blue in the south: ${JSON.stringify(south)}`);
+      assert.deepEqual(errors, []);
+    });
+  };
+}
 
 const [site, ...only] = process.argv.slice(2);
 if (!site) {

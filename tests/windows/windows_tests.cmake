@@ -23,7 +23,8 @@ endfunction()
 
 # D3DX: the JPEG core over WIC, formats, scaling and the mip chain; the glyphs over GDI.
 lumaveth_windows_test(win_d3dx_texture_parts
-  SOURCES ${testsDir}/d3dx_texture/jpeg_decoder_test.cpp ${testsDir}/d3dx_texture/mip_chain_test.cpp
+  SOURCES ${testsDir}/d3dx_texture/jpeg_decoder_test.cpp ${testsDir}/d3dx_texture/jpeg_scan_work_test.cpp
+    ${testsDir}/d3dx_texture/mip_chain_test.cpp
     ${testsDir}/d3dx_texture/texture_format_test.cpp ${testsDir}/d3dx_texture/texture_resize_test.cpp
   LIBS lumaveth_d3dx
   DEFINITIONS LUMAVETH_JPEG_WIC LUMAVETH_TEXTURE_FIXTURES="${testsDir}/d3dx_texture/fixtures"

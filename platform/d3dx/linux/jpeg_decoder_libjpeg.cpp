@@ -1,5 +1,7 @@
 // The JPEG back end on Linux: libjpeg-turbo, every error and corrupt-data warning turned into a
-// failure through setjmp/longjmp, progressive files limited in their number of scans.
+// failure through setjmp/longjmp, progressive files limited in their number of scans, and the
+// decoding stopped by a termination signal (termination_watch.h) at libjpeg's next progress report:
+// once per row of blocks of each scan, once per row of the output.
 #include <d3dx8.h>
 
 #include <csetjmp>
@@ -9,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "platform/d3dx/jpeg_source.h"
+#include "platform/d3dx/termination_watch.h"
 
 namespace d3dx {
 
@@ -24,6 +27,8 @@ struct ProgressMonitor {
     jpeg_progress_mgr pub;
     int maxScans;
     std::jmp_buf* jump;
+    const TerminationWatch* watch;  // set while the pixels are read
+    bool stopped;
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -43,6 +48,10 @@ void OutputMessage(j_common_ptr) {}
 void CheckProgress(j_common_ptr cinfo) {
     if (cinfo->is_decompressor) {
         auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+        if (monitor->watch && monitor->watch->Arrived()) {
+            monitor->stopped = true;
+            std::longjmp(*monitor->jump, 1);
+        }
         if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > monitor->maxScans) {
             std::longjmp(*monitor->jump, 1);
         }
@@ -117,6 +126,18 @@ public:
     }
 
     bool ReadPixels(TexelImage* image) override {
+        // The watch lives in the caller's frame: longjmp must not skip its destructor.
+        TerminationWatch watch;
+        progress.watch = &watch;
+        const bool read = ReadPixelsWatched(image);
+        progress.watch = nullptr;
+        return read;
+    }
+
+    bool Stopped() const override { return progress.stopped; }
+
+private:
+    bool ReadPixelsWatched(TexelImage* image) {
         if (setjmp(errors.jump)) {
             return false;
         }
@@ -145,7 +166,6 @@ public:
         return true;
     }
 
-private:
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
     ProgressMonitor progress{};

@@ -1,27 +1,48 @@
 // The JPEG back end in the browser: the file's structure is walked here (jpeg_structure.h), so
-// that the size limits hold before the browser is given anything and truncated files or files with
-// too many scans are refused; the browser's own decoder (createImageBitmap) then decodes it and a
-// 2D canvas hands over its pixels, without colour management (as libjpeg leaves colours alone).
+// that the size limits hold before the browser is given anything and truncated files are refused
+// (also those with an end marker put back after the cut: jpeg_scan_data.h); the browser's own
+// decoder (createImageBitmap) then decodes it and a 2D canvas hands over its pixels, without colour
+// management (as libjpeg leaves colours alone) and with the pixels as stored: the EXIF orientation
+// of a camera's file is not applied, as libjpeg and WIC do not apply it.
 #include <d3d8.h>
 #include <emscripten.h>
 
 #include <new>
 
+#include "platform/d3dx/jpeg_scan_data.h"
 #include "platform/d3dx/jpeg_source.h"
-#include "platform/d3dx/web/jpeg_structure.h"
+#include "platform/d3dx/jpeg_structure.h"
 
 // clang-format off
 EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, int width, int height,
-                                        unsigned char* out), {
+                                        int orientation, unsigned char* out), {
     if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return 0;
+    // imageOrientation 'none' asks for the pixels as stored, but browsers differ in what they do
+    // with it (Chromium turned the picture all the same; before 'from-image' existed, 'none' meant
+    // "as the file says"). So the browser is asked once with a file of 16 x 8 tagged to turn a
+    // quarter: where it comes back 8 x 16, the browser turns pictures, and the turn is undone below.
+    if (Module.lumavethBrowserTurns === undefined) {
+        Module.lumavethBrowserTurns = false;
+        try {
+            const probe = Uint8Array.from(atob("/9j/4QAiRXhpZgAATU0AKgAAAAgAAQESAAMAAAABAAYAAAAAAAD/4AAQSkZJRgABAQAAAQABAAD/2wBDAFA3PEY8MlBGQUZaVVBfeMiCeG5uePWvuZHI////////////////////////////////////////////////////wAALCAAIABABAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAAP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AD//Z"), (c) => c.charCodeAt(0));
+            const shown = await createImageBitmap(new Blob([probe], {type: 'image/jpeg'}), {imageOrientation: 'none'});
+            Module.lumavethBrowserTurns = shown.width === 8 && shown.height === 16;
+            shown.close();
+        } catch (error) {
+        }
+    }
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
     let bitmap;
     try {
-        bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+        bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                                imageOrientation: 'none'});
     } catch (error) {
         return 0;
     }
-    if (bitmap.width !== width || bitmap.height !== height) {
+    const turned = orientation !== 1 && Module.lumavethBrowserTurns;
+    const shownWidth = turned && orientation >= 5 ? height : width;
+    const shownHeight = turned && orientation >= 5 ? width : height;
+    if (bitmap.width !== shownWidth || bitmap.height !== shownHeight) {
         bitmap.close();
         return 0;
     }
@@ -30,6 +51,15 @@ EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, in
     if (!context) {
         bitmap.close();
         return 0;
+    }
+    if (turned) {
+        // From the bitmap as shown back to the stored pixels: the inverse of each EXIF orientation.
+        const w = width, h = height;
+        const inverse = {2: [-1, 0, 0, 1, w, 0], 3: [-1, 0, 0, -1, w, h], 4: [1, 0, 0, -1, 0, h],
+                         5: [0, 1, 1, 0, 0, 0], 6: [0, -1, 1, 0, 0, h], 7: [0, -1, -1, 0, w, h],
+                         8: [0, 1, -1, 0, w, 0]}[orientation];
+        context.setTransform(...inverse);
+        context.imageSmoothingEnabled = false;
     }
     context.drawImage(bitmap, 0, 0);
     bitmap.close();
@@ -67,8 +97,9 @@ public:
     bool ReadPixels(TexelImage* image) override {
         if (!structure.complete || structure.scans > limits.maxScans) return false;
         if (image->width != structure.width || image->height != structure.height) return false;
+        if (!JpegScanDataIsWhole(bytes, size)) return false;
         return lumaveth_decode_jpeg(bytes, static_cast<int>(size), static_cast<int>(image->width),
-                                    static_cast<int>(image->height),
+                                    static_cast<int>(image->height), structure.orientation,
                                     reinterpret_cast<unsigned char*>(image->texels.get())) != 0;
     }
 
