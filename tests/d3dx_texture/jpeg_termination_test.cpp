@@ -3,7 +3,7 @@
 // installed still hears of the signal, and it is in place again afterwards.
 #include "platform/d3dx/jpeg_decoder.h"
 #include "platform/d3dx/texture_loader.h"
-#include "recording_device.h"
+#include "platform/d3d8/fake/recording_device.h"
 #include "test_device.h"
 
 #include <d3dx8.h>
