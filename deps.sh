@@ -42,6 +42,8 @@ test_packages=(
   nsis
   # the end-to-end tests' taps: a key's press and release sent through XTEST in one batch
   libxtst-dev
+  # tests/check_style.sh: the shell scripts checked (the C++ files by clang-format, above)
+  shellcheck
 )
 
 # The web build (web/serve.sh, tests/web/): Debian's emscripten compiles the program to WebAssembly

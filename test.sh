@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Lumaveth and runs all its tests: the plain build, the sanitizer build (ASan + UBSan, leaks
+# Checks the formatting of the C++ files and the shell scripts first (tests/check_style.sh), then
+# builds Lumaveth and runs all its tests: the plain build, the sanitizer build (ASan + UBSan, leaks
 # reported), short runs of the fuzz targets, the Windows build (cross-built with MinGW-w64) with
 # its tests under Wine, and the web build (emscripten) in headless Chromium. Installs the Debian
 # packages it needs first.
@@ -43,6 +44,14 @@ build() {
   shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
+
+# Formatting (clang-format) and scripts (shellcheck) first: one check, counted as one test.
+echo "== formatting and scripts"
+if tests/check_style.sh; then
+  passed=$((passed + 1))
+else
+  status=1; failed=$((failed + 1))
+fi
 
 # run.sh may have configured build/ without the tests and benchmarks.
 if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAVETH_TESTS=ON -DLUMAVETH_BENCH=ON; then

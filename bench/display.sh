@@ -13,6 +13,7 @@ build_bench() {
 # start_xvfb WxH: starts Xvfb at that size on a free display number, exports DISPLAY and sets
 # xvfb_pid (for the caller to stop; it also ends with the calling shell). Fails when Xvfb does not
 # start within 20 seconds.
+# shellcheck source=tests/virtual_display.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/virtual_display.sh"
 start_xvfb() {
   StartXvfb "$1"

@@ -15,6 +15,7 @@
 #   --seconds S   length of each measured window (default 5), after 1 second of warming up
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 rounds=8
 seconds=5

@@ -19,6 +19,7 @@
 # times slower).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 seconds=20
 cache=""

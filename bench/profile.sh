@@ -19,6 +19,7 @@
 #   --cores LIST  both run on these cores only, llvmpipe with as many threads (taskset)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 rounds=6
 seconds=15

@@ -32,6 +32,7 @@
 #                 device does (the layers' own overhead) instead of being the plain program
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 pairs=9
 side_rounds=8

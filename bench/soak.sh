@@ -9,6 +9,7 @@
 # Usage: bench/soak.sh [MINUTES]   (default 30)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 minutes=${1:-30}
 cd "$root" || exit 1

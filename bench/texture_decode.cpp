@@ -33,15 +33,17 @@ int main(int argc, char** argv) {
         HWND window = reinterpret_cast<HWND>(&windowStandIn);
         parameters.hDeviceWindow = window;
         IDirect3DDevice8* device = nullptr;
-        if (!direct3d || FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device)))
+        if (!direct3d ||
+            FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                          D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device)))
             return 1;
         IDirect3DTexture8* texture = nullptr;
         auto start = std::chrono::steady_clock::now();
         HRESULT hr = D3DXCreateTextureFromFileExA(device, argv[1], 0, 0, D3DX_DEFAULT, 0, D3DFMT_R8G8B8,
-                                                  D3DPOOL_DEFAULT, D3DX_FILTER_BOX, D3DX_FILTER_BOX, 0xFF000000,
-                                                  nullptr, nullptr, &texture);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                                                  D3DPOOL_DEFAULT, D3DX_FILTER_BOX, D3DX_FILTER_BOX,
+                                                  0xFF000000, nullptr, nullptr, &texture);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (FAILED(hr)) {
             std::fprintf(stderr, "the texture did not load: 0x%08x\n", static_cast<unsigned>(hr));
             return 1;

@@ -13,6 +13,7 @@
 #   --cores LIST   both run on these CPUs only, llvmpipe with as many threads
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 usage="usage: bench/versus.sh OTHER_PROGRAM [--rounds N] [--seconds S] [--cores LIST]"
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }

@@ -13,6 +13,7 @@
 # are compared. Goal: ours at least 1.5 times Wine's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/display.sh
 . "$root/bench/display.sh"
 pairs=${1:-5}
 seconds=${2:-6}

@@ -2,6 +2,7 @@
 # Runs a command on a virtual X display of its own (tests/virtual_display.sh), so tests can run
 # side by side; Mesa's llvmpipe draws the OpenGL frames. Ends with the command's exit code.
 set -u
+# shellcheck source=tests/virtual_display.sh
 . "$(dirname "$0")/virtual_display.sh"
 StartXvfb 1280x1024 || exit 1
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -19,6 +19,7 @@ Cleanup() {
 }
 trap Cleanup EXIT
 # Check and WaitFor.
+# shellcheck source=tests/support/script_checks.sh
 . "$(dirname "$0")/../support/script_checks.sh"
 Viewable() { xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 NoDialog() { ! Viewable "Start FullScreen?"; }

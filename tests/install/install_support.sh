@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the installation tests (sourced): stages an installation of the build folder given as
 # the first argument into a fresh temporary folder, with blanks in every path the launcher sees,
 # and gives the checks and waits the tests use.
@@ -14,6 +15,7 @@ trap Cleanup EXIT
 
 prefix="/opt/Lumaveth Test"
 root="$tmp/stage dir$prefix"
+# shellcheck disable=SC2034  # launcher is for the tests that source this file
 launcher="$root/bin/lumaveth"
 # Stage DESTDIR: installs the build into DESTDIR under the prefix; shows the log and fails when the
 # install fails.
@@ -29,6 +31,7 @@ if ! Stage "$tmp/stage dir"; then
 fi
 
 # Check and WaitFor.
+# shellcheck source=tests/support/script_checks.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 Finish() {
@@ -71,8 +74,8 @@ WaitExit() {
 # exit code (124 when it did not end within a minute). A key pressed while the window is still
 # being set up, before its first frames, may go unseen; so it is pressed again.
 QuitProgram() {
-    local attempt window
-    for attempt in $(seq 20); do
+    local window
+    for _ in $(seq 20); do
         window=$(ShownWindow Lumaveth) && Focus "$window"
         Hold Escape
         WaitFor 3 Ended "$1" && break

@@ -4,6 +4,7 @@
 # (as from the desktop's menu) the message also shows in a box of the program's own message box
 # helper, its long text broken into rows, which Return closes.
 # Arguments: BUILD_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
 export LC_ALL=C # the reasons as mkdir says them without a translation
 

@@ -4,6 +4,7 @@
 # installed map: a link into another Lumaveth installation is, a link to a map of the user's own
 # is not. Each run opens the window on a virtual display and quits with Esc.
 # Arguments: BUILD_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
 
 installed="$root/share/lumaveth"
@@ -24,8 +25,8 @@ Run() {
     [ "$code" -eq 0 ] || { echo "exit code $code"; cat "$tmp/err"; return 1; }
 }
 
-# Case FOLDER ENV_ARGUMENTS...: a first run with that environment makes its working folder FOLDER.
-Case() {
+# FolderCase FOLDER ENV_ARGUMENTS...: a first run with that environment makes its working folder FOLDER.
+FolderCase() {
     local folder=$1
     shift
     rm -rf "$HOME/.local" "$tmp/absolute dir"
@@ -33,12 +34,12 @@ Case() {
     Check "$*: the working folder is $folder" test -f "$folder/data/init.txt" -a -L "$folder/data/Earth.JPG"
     Check "$*: standard output names it" grep -qF "screenshots go to $folder" "$tmp/out"
 }
-cd "$tmp"
+cd "$tmp" || exit 1
 default="$HOME/.local/share/lumaveth"
-Case "$default" -u XDG_DATA_HOME
-Case "$default" XDG_DATA_HOME=
-Case "$default" XDG_DATA_HOME=relative/dir
-Case "$tmp/absolute dir/lumaveth" "XDG_DATA_HOME=$tmp/absolute dir"
+FolderCase "$default" -u XDG_DATA_HOME
+FolderCase "$default" XDG_DATA_HOME=
+FolderCase "$default" XDG_DATA_HOME=relative/dir
+FolderCase "$tmp/absolute dir/lumaveth" "XDG_DATA_HOME=$tmp/absolute dir"
 Check "a relative XDG_DATA_HOME makes no folder where the launcher starts" test ! -e "$tmp/relative"
 
 # Which map links the launcher points at the installed map: only one a launcher made, known by its

@@ -6,6 +6,7 @@
 # which several launches point at the map again at once, is likewise repaired once. The program runs without a display and so ends at once; the launcher's
 # own success is its line on standard output with nothing from it on standard error.
 # Arguments: BUILD_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
 
 installed="$root/share/lumaveth"

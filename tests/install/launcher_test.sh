@@ -6,6 +6,7 @@
 # then reads, and points the map link it made, left dangling by a move of the installation, at
 # the moved installation's map.
 # Arguments: BUILD_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
 
 export XDG_DATA_HOME="$tmp/data home"
@@ -17,12 +18,11 @@ ln -s "../stage dir$prefix/bin/lumaveth" "$tmp/path dir/lumaveth"
 run_dir="$tmp/run dir" # the launcher is started from here; nothing may land here
 mkdir -p "$run_dir"
 
-Screenshots() { ls "$work" | grep -c '^screen[0-9][0-9][0-9]\.bmp$'; }
+Screenshots() { find "$work" -maxdepth 1 -name 'screen[0-9][0-9][0-9].bmp' -printf '.\n' | wc -l; }
 # TakeScreenshot: holds F12 until a screenshot is in the working folder (the first frames may
 # come a moment after the window).
 TakeScreenshot() {
-    local attempt
-    for attempt in $(seq 20); do
+    for _ in $(seq 20); do
         Hold F12
         [ "$(Screenshots)" -gt 0 ] && return 0
         sleep 0.3
@@ -58,7 +58,7 @@ Check "data/Earth.JPG links to the installed map" test "$(readlink "$work/data/E
 Check "one line on standard output says where settings and screenshots are" \
     grep -qxF "Lumaveth: settings in $work/data/init.txt, screenshots go to $work" "$tmp/out"
 Check "F12 writes a screenshot into the working folder" TakeScreenshot
-shot="$work/$(ls "$work" | grep '^screen[0-9]*\.bmp$' | head -n 1)"
+shot=$(find "$work" -maxdepth 1 -regex '.*/screen[0-9]*\.bmp' | sort | head -n 1)
 Check "the screenshot is a 24-bit BMP" sh -c 'file -b "$1" | grep -q "PC bitmap.*x 24"' sh "$shot"
 Check "nothing is written where the launcher was started" test -z "$(ls -A "$run_dir")"
 Quit

@@ -3,6 +3,7 @@
 # its mode, and the desktop files pass their validators: the menu entry, the AppStream metainfo,
 # the icons at the sizes of their theme folders and the manual page.
 # Arguments: BUILD_DIR SOURCE_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
 source_dir=$2
 id=org.lumaveth.Lumaveth
@@ -105,6 +106,7 @@ Check "the manual page is compressed without name or time" \
 Check "the manual page has a NAME line for whatis" sh -c 'lexgrog "$1" | grep -q "lumaveth - "' sh "$manual"
 warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$manual" 2>&1 >"$tmp/manual.txt")
 Check "the manual page formats without warnings" test -z "$warnings"
+# shellcheck disable=SC2088  # the manual writes the folder with a tilde, as text to find
 for text in Esc F4 F12 Ctrl+L colorbit multisample synchronization \
     share/lumaveth/ SOURCES.md "XDG_DATA_HOME/lumaveth/data/init.txt" "~/.local/share/lumaveth" \
     screen000.bmp; do

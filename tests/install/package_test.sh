@@ -8,7 +8,9 @@
 # "Couldn't find texture" there. With the server's built-in fonts alone no box can show, and the
 # helper says why.
 # Arguments: BUILD_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
+# shellcheck source=tests/virtual_display.sh
 . "$(dirname "$0")/../virtual_display.sh"
 
 if ! (cd "$build" && cpack -G DEB -B "$tmp/package" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr) \

@@ -4,6 +4,7 @@
 # anything else, stays and is named. Runs after the other installation tests, which install from
 # the same build folder (install_manifest.txt is the build folder's, one at a time).
 # Arguments: BUILD_DIR
+# shellcheck source=tests/install/install_support.sh
 . "$(dirname "$0")/install_support.sh"
 uninstall="$build/uninstall.sh"
 

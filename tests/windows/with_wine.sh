@@ -14,6 +14,7 @@ for tool in wine wineboot wineserver; do
   fi
 done
 
+# shellcheck source=tests/virtual_display.sh
 . "$(dirname "$0")/../virtual_display.sh"
 StartXvfb 1024x768 || exit 1
 work=$(mktemp -d)
