@@ -68,6 +68,9 @@ void LowerCaseAscii(char* text) {
 // file cannot be swapped for another kind between the check and the open. On Linux the file stays
 // non-blocking: a few files that call themselves regular wait on a read until something comes
 // (/proc/kmsg, the kernel's log), and there a read finds nothing at once and the reading ends.
+// D3DX opens the map the same way on each platform (platform/d3dx/posix/texture_file_posix.cpp,
+// platform/d3dx/windows/texture_file_win32.cpp); the program cannot share that code, since it sees
+// only the platform's declarations.
 std::FILE* OpenSettingsFile(const char* path) {
 #if defined(_WIN32)
     // Windows cannot open a folder for reading, and opening a file there never waits.

@@ -1,6 +1,10 @@
-// OpenRegularFile on POSIX, Linux's files and the page's in-memory ones alike: the open is
-// non-blocking, so a FIFO without a writer (or a device) does not hold the program, and a folder
-// (which opens for reading here, not on Windows) is refused too.
+// OpenRegularFile on POSIX, Linux's files and the page's in-memory ones alike, as the program's
+// settings reader opens its file (app/settings.cpp, which cannot share this code: the program sees
+// only the platform's declarations): the file is opened, then what was opened is checked. The open
+// is non-blocking, so a FIFO without a writer (or a device) does not hold the program, and a folder
+// (which opens for reading here, not on Windows) is refused too. The file stays non-blocking: a few
+// files that call themselves regular wait on a read until something comes (/proc/kmsg), and there
+// a read finds nothing at once and the file counts as empty.
 #include "platform/d3dx/texture_file.h"
 
 #include <fcntl.h>
@@ -17,8 +21,6 @@ std::FILE* OpenRegularFile(const char* path) {
         close(descriptor);
         return nullptr;
     }
-    // Reads of a regular file never block; the flag is dropped all the same.
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(descriptor, "rb");
     if (file == nullptr) close(descriptor);
     return file;
