@@ -14,7 +14,8 @@ const puppeteer = createRequire(path.join(packages, 'package.json'))('puppeteer-
 
 export const chromiumPath = process.env.LUMAVETH_CHROMIUM || '/usr/bin/chromium';
 
-export async function launch({width = 1280, height = 1024, screenWidth = width, screenHeight = height} = {}) {
+export async function launch({width = 1280, height = 1024, screenWidth = width, screenHeight = height,
+                              extraArgs = []} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-chromium-'));
   const args = [
     '--headless=new', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
@@ -27,6 +28,7 @@ export async function launch({width = 1280, height = 1024, screenWidth = width, 
     // A page in the background keeps its timers and frames: the tests' page is never in front.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     '--disable-backgrounding-occluded-windows',
+    ...extraArgs,
   ];
   // Chromium's sandbox refuses to start as root; as anyone else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
