@@ -377,6 +377,18 @@ const cases = {
     });
   },
 
+  // The window's icon is the desktop's: the page shows the browser's own, and the icon's bytes are
+  // not part of its download (the desktop builds embed them for LoadIconA).
+  async noIconInThePage(site) {
+    const wasm = fs.readFileSync(path.join(site, 'lumaveth.wasm'));
+    const icon = fs.readFileSync(new URL('../../resources/lumaveth.ico', import.meta.url));
+    // Pieces from the icon's directory and from the middle of its pictures.
+    for (const at of [0, icon.length >> 2, icon.length >> 1, icon.length - 256]) {
+      const piece = icon.subarray(at, at + 64);
+      assert.equal(wasm.indexOf(piece), -1, `the icon's bytes at ${at} are not in lumaveth.wasm`);
+    }
+  },
+
   async escapeEndsWithZero(site) {
     await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 10);

@@ -9,7 +9,7 @@ add_test(NAME web_install COMMAND ${CMAKE_SOURCE_DIR}/tests/web/install.sh ${web
 set_tests_properties(web_install PROPERTIES FIXTURES_SETUP web_packages LABELS web)
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages wireframeWhileP
         screenshotsAsDownloads f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow
-        browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings uncappedFrames escapeEndsWithZero
+        browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings uncappedFrames noIconInThePage escapeEndsWithZero
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120
