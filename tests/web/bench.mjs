@@ -52,6 +52,7 @@ const median = (values) => {
 };
 const range = (values) => `${Math.min(...values).toFixed(3)} to ${Math.max(...values).toFixed(3)}`;
 const modeArguments = {capped: [], uncapped: ['--disable-frame-rate-limit', '--disable-gpu-vsync']};
+const stallFps = 10;
 
 // One folder with the page, the plain page and the map the plain page loads.
 const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-bench-'));
@@ -78,6 +79,8 @@ async function measure(browser, url, which, {count = true} = {}) {
         window.Module = {onRuntimeInitialized() { Module.FS.writeFile('/data/init.txt', settings); }};
       }, settings);
     }
+    // Only the tab in front gets animation frames.
+    await page.bringToFront();
     await page.goto(url + pages[which].path);
     const deadline = Date.now() + 30000;
     while (!(await page.evaluate(pages[which].frames))) {
@@ -88,11 +91,12 @@ async function measure(browser, url, which, {count = true} = {}) {
     if (!count) return {firstFrame};
     await sleep(1000);
     // The page's own clock at both ends: a slow answer of the page does not count as frames.
-    const sample = () => page.evaluate((frames) => [eval(frames)(), performance.now()], `(${pages[which].frames})`);
+    const sample = () => page.evaluate((frames) => [eval(frames)(), performance.now(), document.visibilityState],
+                                       `(${pages[which].frames})`);
     const [f0, t0] = await sample();
     await sleep(seconds * 1000);
-    const [f1, t1] = await sample();
-    return {fps: (f1 - f0) / ((t1 - t0) / 1000), firstFrame};
+    const [f1, t1, visibility] = await sample();
+    return {fps: (f1 - f0) / ((t1 - t0) / 1000), firstFrame, visibility};
   } finally {
     await page.close();
   }
@@ -113,12 +117,27 @@ async function runMode(mode, url) {
       for (const which of order) pair[which] = await measure(browser, url, which);
       results.lumaveth.push(pair.lumaveth);
       results.reference.push(pair.reference);
+      const hidden = order.filter((which) => pair[which].visibility !== 'visible');
       console.log(`${String(round + 1).padStart(5)}  ${pair.lumaveth.fps.toFixed(1).padStart(12)}  ` +
-                  `${pair.reference.fps.toFixed(1).padStart(13)}  ${(pair.lumaveth.fps / pair.reference.fps).toFixed(3)}`);
+                  `${pair.reference.fps.toFixed(1).padStart(13)}  ${(pair.lumaveth.fps / pair.reference.fps).toFixed(3)}` +
+                  (hidden.length ? `  (${hidden.join(' and ')} not visible)` : ''));
     }
-    const ratios = results.lumaveth.map((r, i) => r.fps / results.reference[i].fps);
-    console.log(`median ${median(results.lumaveth.map((r) => r.fps)).toFixed(1).padStart(12)}  ` +
-                `${median(results.reference.map((r) => r.fps)).toFixed(1).padStart(13)}  ` +
+    // Uncapped, a canvas that keeps its picture after each frame (preserveDrawingBuffer, as both
+    // pages' do) now and then stalls in this browser: a fraction of a frame a second for the whole
+    // round, the plain page as much as the program. Such a pair says nothing of the pages' rates:
+    // it is counted and left out of the median.
+    const stalled = (r) => mode === 'uncapped' && r.fps < stallFps;
+    const kept = results.lumaveth.map((r, i) => i).filter((i) => !stalled(results.lumaveth[i]) &&
+                                                                 !stalled(results.reference[i]));
+    if (kept.length < rounds) {
+      const count = (which) => results[which].filter(stalled).length;
+      console.log(`stalled below ${stallFps} frames a second, pairs left out: lumaveth ${count('lumaveth')}, ` +
+                  `reference ${count('reference')} of ${rounds}`);
+    }
+    if (kept.length === 0) return results;
+    const ratios = kept.map((i) => results.lumaveth[i].fps / results.reference[i].fps);
+    console.log(`median ${median(kept.map((i) => results.lumaveth[i].fps)).toFixed(1).padStart(12)}  ` +
+                `${median(kept.map((i) => results.reference[i].fps)).toFixed(1).padStart(13)}  ` +
                 `${median(ratios).toFixed(3)} (the pairs' ratios: median; ${range(ratios)})` +
                 (mode === 'uncapped' ? `; goal at least 0.95: ${median(ratios) >= 0.95 ? 'met' : 'NOT met'}` : ''));
     return results;

@@ -34,6 +34,15 @@ export function confineToCores(cores) {
   const line = read('/proc/self/cgroup').split('\n').map((l) => l.split(':'))
     .find(([, controllers]) => (hierarchy.v2 ? controllers === '' : controllers.split(',').includes('cpuset')));
   const home = path.join(hierarchy.root, line ? line.slice(2).join(':') : '/');
+  // Groups of earlier runs that ended without removing theirs: an empty group can be removed.
+  for (const name of fs.readdirSync(home)) {
+    if (!name.startsWith('lumaveth-bench-')) continue;
+    try {
+      fs.rmdirSync(path.join(home, name));
+    } catch (error) {
+      // In use by a run still going.
+    }
+  }
   const group = path.join(home, `lumaveth-bench-${process.pid}`);
   try {
     fs.mkdirSync(group);
