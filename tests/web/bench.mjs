@@ -15,6 +15,8 @@
 // the program as its data/init.txt, windowed, and to the plain page in its address.) --cores
 // confines the browser to those cores with a cpuset cgroup (taskset cannot: SwiftShader's threads
 // set their own affinity); where none can be made it says so and measures on all cores.
+// --plain-unpreserved gives the plain page a canvas that does not keep its picture after each frame
+// (the program's does).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -23,13 +25,14 @@ import {serve} from '../../web/server.mjs';
 import {launch} from './browser.mjs';
 import {confineToCores} from './cpuset.mjs';
 
-const usage = 'usage: node bench.mjs SITE_FOLDER [ROUNDS [SECONDS [WIDTHxHEIGHT]]] [--capped | --uncapped] [--cores LIST]';
+const usage = 'usage: node bench.mjs SITE_FOLDER [ROUNDS [SECONDS [WIDTHxHEIGHT]]] [--capped | --uncapped] [--cores LIST] [--plain-unpreserved]';
 const positional = [];
-const options = {modes: ['capped', 'uncapped'], cores: null};
+const options = {modes: ['capped', 'uncapped'], cores: null, preserve: true};
 for (let i = 2; i < process.argv.length; ++i) {
   const argument = process.argv[i];
   if (argument === '--capped' || argument === '--uncapped') options.modes = [argument.slice(2)];
   else if (argument === '--cores' && i + 1 < process.argv.length) options.cores = process.argv[++i];
+  else if (argument === '--plain-unpreserved') options.preserve = false;
   else if (argument.startsWith('--')) {
     console.error(usage);
     process.exit(2);
@@ -66,7 +69,7 @@ fs.symlinkSync(earthMap, path.join(root, 'Earth.JPG'));
 const pages = {
   lumaveth: {path: '', frames: () => window.lumavethPage && window.lumavethPage.frames,
              first: () => window.lumavethPage && window.lumavethPage.firstFrame},
-  reference: {path: `reference.html?width=${width}&height=${height}`, frames: () => window.reference && window.reference.frames,
+  reference: {path: `reference.html?width=${width}&height=${height}${options.preserve ? '' : '&preserve=0'}`, frames: () => window.reference && window.reference.frames,
               first: () => window.reference && window.reference.firstFrame},
 };
 
@@ -122,10 +125,10 @@ async function runMode(mode, url) {
                   `${pair.reference.fps.toFixed(1).padStart(13)}  ${(pair.lumaveth.fps / pair.reference.fps).toFixed(3)}` +
                   (hidden.length ? `  (${hidden.join(' and ')} not visible)` : ''));
     }
-    // Uncapped, a canvas that keeps its picture after each frame (preserveDrawingBuffer, as both
-    // pages' do) now and then stalls in this browser: a fraction of a frame a second for the whole
-    // round, the plain page as much as the program. Such a pair says nothing of the pages' rates:
-    // it is counted and left out of the median.
+    // Uncapped, a page now and then stalls in this browser at a fraction of a frame a second for
+    // the whole round (the plain page more often than the program; a canvas that keeps its picture
+    // after each frame makes it likelier). Such a pair says nothing of the pages' rates: it is
+    // counted and left out of the median.
     const stalled = (r) => mode === 'uncapped' && r.fps < stallFps;
     const kept = results.lumaveth.map((r, i) => i).filter((i) => !stalled(results.lumaveth[i]) &&
                                                                  !stalled(results.reference[i]));
@@ -182,6 +185,7 @@ if (options.cores) {
 } else {
   console.log(`not confined: all ${os.cpus().length} cores, shared with whatever else runs (--cores LIST confines)`);
 }
+if (!options.preserve) console.log('the plain page without the program\'s preserveDrawingBuffer');
 console.log(`${width} x ${height}, ${rounds} rounds of ${seconds} s; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 const {server, url} = await serve(root);
 try {
