@@ -5,7 +5,7 @@
 //   Capped (the browser's 60 frames a second) and uncapped (--disable-frame-rate-limit
 //   --disable-gpu-vsync), each in a browser of its own. Goal: the page at least 0.95 of the plain
 //   page uncapped.
-// - the time from opening the page to its first frame, both pages, from the same rounds, in a
+// - the time from opening the page to its first frame, both pages, from the capped rounds, in a
 //   browser whose GPU process is already up (one plain page is drawn before the rounds). Goal: at
 //   most 1.1 of the plain page's.
 // - the sizes of both pages' files, side by side. Goal: lumaveth.wasm + lumaveth.js at most
@@ -190,13 +190,17 @@ console.log(`${width} x ${height}, ${rounds} rounds of ${seconds} s; load averag
 const {server, url} = await serve(root);
 try {
   const firstFrames = {lumaveth: [], reference: []};
+  // The first frames of the capped rounds where there are some: uncapped, a page that stalls draws
+  // its first frame late as well.
+  const firstFrameModes = options.modes.includes('capped') ? ['capped'] : options.modes;
   for (const mode of options.modes) {
     const results = await runMode(mode, url);
+    if (!firstFrameModes.includes(mode)) continue;
     for (const which of ['lumaveth', 'reference']) firstFrames[which].push(...results[which].map((r) => r.firstFrame));
   }
   const first = {lumaveth: median(firstFrames.lumaveth), reference: median(firstFrames.reference)};
   const firstRatios = firstFrames.lumaveth.map((f, i) => f / firstFrames.reference[i]);
-  console.log(`\nfirst frame after opening the page (medians of ${firstFrames.lumaveth.length} rounds): lumaveth ` +
+  console.log(`\nfirst frame after opening the page (medians of ${firstFrames.lumaveth.length} ${firstFrameModes.join(' and ')} rounds): lumaveth ` +
               `${first.lumaveth.toFixed(0)} ms, reference ${first.reference.toFixed(0)} ms, ` +
               `${(first.lumaveth / first.reference).toFixed(3)} (the pairs' ratios: median ${median(firstRatios).toFixed(3)}; ` +
               `${range(firstRatios)}); goal at most 1.1: ${median(firstRatios) <= 1.1 ? 'met' : 'NOT met'}`);
