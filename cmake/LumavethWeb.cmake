@@ -21,6 +21,38 @@ target_include_directories(PkgConfig::EPOXY INTERFACE ${CMAKE_SOURCE_DIR}/platfo
 # look.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
+# The page is downloaded before it draws: its code is optimised for size and across the layers at
+# link time (the program's few per-frame calls are not what a frame of the page waits for).
+add_compile_options($<$<CONFIG:Release>:-Oz> -flto)
+add_link_options($<$<CONFIG:Release>:-Oz> -flto)
+
+# ASYNCIFY lets the program's own loop wait for the browser: its state is saved and restored through
+# every function on the stack while it waits. Those are the only functions instrumented: the paths
+# from main to each wait (the frame's yield, the idle wait, the page's dialogs, the browser's JPEG
+# decoder). Left to itself ASYNCIFY instruments every function that makes a call through a pointer
+# or a virtual function, nearly all of the program and a third of its size. A function on such a
+# path that is missing here breaks that wait (the suite's frames, boxes and textures show it); a
+# name no longer in the code after inlining is reported by the link ("non-matching pattern") and
+# does no harm. The "*" after a name takes in the copies the optimiser makes (".1").
+set(lumavethAsyncifyPath
+  # The loop: main (and the C runtime's entry of it), WinMain, the display it builds again on F4.
+  "main" "__original_main" "WinMain*" "(anonymous namespace)::CreateDisplayFromSettings(*)*"
+  # PeekMessageA with nothing queued: the web host's idle wait.
+  "PeekMessageA*" "win32::(anonymous namespace)::Idle(*)*" "win32::web::YieldWhileIdle(*)*"
+  # The frame: Present, the swap and the yield.
+  "Scene::Render(*)*" "d3d8gl::GlDevice::Present(*)*" "non-virtual thunk to d3d8gl::GlDevice::Present(*)*"
+  "SDL_GL_SwapWindow*" "win32::web::YieldAfterFrame(*)*"
+  # Message boxes: the program's and the page's dialog.
+  "ShowMessage(*)*" "MessageBoxA*" "win32::ShowPageMessageBox(*)*"
+  "CreateDisplay(*)*" "DestroyDisplay(*)*" "(anonymous namespace)::Fail(*)*" "Scene::Scene(*)*"
+  # The texture: the file read and decoded by the browser.
+  "D3DXCreateTextureFromFile*" "d3dx::LoadTextureFromMemory(*)*" "d3dx::DecodeJpeg(*)*"
+  "d3dx::(anonymous namespace)::BrowserSource::ReadPixels(*)*"
+)
+string(REPLACE ";" "\n" lumavethAsyncifyLines "${lumavethAsyncifyPath}")
+set(lumavethAsyncifyList ${CMAKE_BINARY_DIR}/asyncify_path.txt)
+file(CONFIGURE OUTPUT ${lumavethAsyncifyList} CONTENT "${lumavethAsyncifyLines}")
+
 # A macro, not a function: enable_testing() of the web suite counts only in the directory's own
 # scope.
 macro(lumaveth_web_page)
@@ -38,6 +70,7 @@ macro(lumaveth_web_page)
   target_link_options(lumaveth PRIVATE
     -sGLOBAL_BASE=65536
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY_ONLY=@${lumavethAsyncifyList}
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -sEXIT_RUNTIME -sEXPORTED_RUNTIME_METHODS=FS
@@ -45,7 +78,7 @@ macro(lumaveth_web_page)
     --pre-js ${webPreJs}
     --preload-file ${CMAKE_SOURCE_DIR}/data@/data
     "$<$<CONFIG:Debug>:-sASSERTIONS=1>")
-  set_property(TARGET lumaveth APPEND PROPERTY LINK_DEPENDS ${webPreJs} ${dataFiles})
+  set_property(TARGET lumaveth APPEND PROPERTY LINK_DEPENDS ${webPreJs} ${dataFiles} ${lumavethAsyncifyList})
 
   # The page of the project beside the program.
   file(GLOB pageFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css

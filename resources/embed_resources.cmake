@@ -1,13 +1,17 @@
 # Turns the ICON lines of a resource script into a C++ table of identifier -> file bytes.
-# cmake -DSCRIPT=lumaveth.rc -DOUTPUT=resource_table.cpp -P embed_resources.cmake
+# cmake -DSCRIPT=lumaveth.rc -DOUTPUT=resource_table.cpp [-DICONS=OFF] -P embed_resources.cmake
+# (ICONS=OFF: a table without the icons, for a build that shows none.)
 # Files named in the script are relative to the script's folder, as the resource compiler takes them.
 get_filename_component(folder ${SCRIPT} DIRECTORY)
+if(NOT DEFINED ICONS)
+  set(ICONS ON)
+endif()
 file(STRINGS ${SCRIPT} lines)
 set(arrays "")
 set(entries "")
 set(count 0)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^[ \t]*([0-9]+)[ \t]+ICON[ \t]+([A-Z]+[ \t]+)*\"([^\"]+)\"")
+  if(ICONS AND line MATCHES "^[ \t]*([0-9]+)[ \t]+ICON[ \t]+([A-Z]+[ \t]+)*\"([^\"]+)\"")
     set(id ${CMAKE_MATCH_1})
     set(file ${folder}/${CMAKE_MATCH_3})
     if(NOT EXISTS ${file})

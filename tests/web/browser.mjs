@@ -35,7 +35,8 @@ function withChromiumsWords(error, args) {
   return error;
 }
 
-export async function launch({width = 1280, height = 1024, screenWidth = width, screenHeight = height} = {}) {
+export async function launch({width = 1280, height = 1024, screenWidth = width, screenHeight = height,
+                              extraArgs = []} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-chromium-'));
   const args = [
     '--headless=new', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
@@ -48,6 +49,7 @@ export async function launch({width = 1280, height = 1024, screenWidth = width, 
     // A page in the background keeps its timers and frames: the tests' page is never in front.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     '--disable-backgrounding-occluded-windows',
+    ...extraArgs,
   ];
   // Without its sandbox only where none can be had (tests/web/sandbox.mjs; test.sh says which).
   args.push(...sandboxArgs());

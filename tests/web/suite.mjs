@@ -35,10 +35,11 @@ async function hold(page, key, ms = 150) {
 
 // Opens the page in a fresh browser; `remove` lists files of the packed data/ to take away (or
 // `replace` maps them to other bytes) before the program starts; with `recordGlyphs` the font's
-// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord.
-async function open(site, {remove = [], replace = {}, recordGlyphs = false} = {}) {
+// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord; `browser` is given to
+// launch.
+async function open(site, {remove = [], replace = {}, recordGlyphs = false, browser: browserOptions = {}} = {}) {
   const {server, url} = await serve(site);
-  const {browser, close} = await launch();
+  const {browser, close} = await launch(browserOptions);
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-downloads-'));
   const errors = [];
   try {
@@ -487,6 +488,39 @@ const cases = {
       await waitForFrames(page, 5);
       assertEarth(await canvasPicture(page));
     });
+  },
+
+  // With the browser's frame limit off (as a benchmark runs it) the loop draws as often as the page
+  // gives it a frame, beyond the 60 a second the limit holds it to. Here after the fullscreen
+  // question, answered No, on a screen of the window's size (which keeps the window within it, so
+  // that the device draws offscreen and stretches its picture onto the canvas).
+  async uncappedFrames(site) {
+    const browser = {screenWidth: 800, screenHeight: 600, extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync']};
+    await withPage(site, {remove: ['/data/init.txt'], browser}, async ({page, errors}) => {
+      await waitFor(() => box(page), 'the question');
+      await page.keyboard.press('Escape');
+      await waitForFrames(page, 10);
+      const sample = () => page.evaluate(() => [window.lumavethPage.frames, performance.now()]);
+      const [f0, t0] = await sample();
+      await sleep(2000);
+      const [f1, t1] = await sample();
+      const fps = (f1 - f0) / ((t1 - t0) / 1000);
+      assert.ok(fps > 90, `more frames than the browser's limit of 60 a second: ${fps.toFixed(1)}`);
+      assertEarth(await canvasPicture(page));
+      assert.deepEqual(errors, []);
+    });
+  },
+
+  // The window's icon is the desktop's: the page shows the browser's own, and the icon's bytes are
+  // not part of its download (the desktop builds embed them for LoadIconA).
+  async noIconInThePage(site) {
+    const wasm = fs.readFileSync(path.join(site, 'lumaveth.wasm'));
+    const icon = fs.readFileSync(new URL('../../resources/lumaveth.ico', import.meta.url));
+    // Pieces from the icon's directory and from the middle of its pictures.
+    for (const at of [0, icon.length >> 2, icon.length >> 1, icon.length - 256]) {
+      const piece = icon.subarray(at, at + 64);
+      assert.equal(wasm.indexOf(piece), -1, `the icon's bytes at ${at} are not in lumaveth.wasm`);
+    }
   },
 
   async escapeEndsWithZero(site) {

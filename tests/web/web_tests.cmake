@@ -34,7 +34,7 @@ set_tests_properties(web_glyph_comparison PROPERTIES LABELS web ENVIRONMENT LUMA
 
 foreach(webCase earthAndFrameRate questionAnsweredNo questionAnsweredYes helpInBothLanguages glyphsAsOnTheDesktop wireframeWhileP
         screenshotsAsDownloads screenshotsHeldForSeconds f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow pageWidensAgain
-        browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings escapeEndsWithZero
+        browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings uncappedFrames noIconInThePage escapeEndsWithZero
         escapeTappedEndsWithZero f12TappedWritesOneShot
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture
         phoneControls phoneLandscapeTouch settingsFromTheAddress offlineAndNewBuild zipInASubFolder

@@ -64,8 +64,20 @@ EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, in
     context.drawImage(bitmap, 0, 0);
     bitmap.close();
     const rgba = context.getImageData(0, 0, width, height).data;
-    // R, G, B, A from the canvas; B, G, R, A (A8R8G8B8 texels) for the program, opaque.
-    const texels = HEAPU8.subarray(out, out + width * height * 4);
+    // R, G, B, A from the canvas; B, G, R, A (A8R8G8B8 texels) for the program, opaque. A texel
+    // at a time where the texels are aligned (WebAssembly's memory is little-endian: the canvas's
+    // 0xAABBGGRR becomes 0xFFRRGGBB), else a byte at a time.
+    const count = width * height;
+    if ((out & 3) === 0) {
+        const from = new Uint32Array(rgba.buffer, rgba.byteOffset, count);
+        const to = HEAPU32.subarray(out >> 2, (out >> 2) + count);
+        for (let i = 0; i < count; ++i) {
+            const p = from[i];
+            to[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
+        }
+        return 1;
+    }
+    const texels = HEAPU8.subarray(out, out + count * 4);
     for (let i = 0; i < texels.length; i += 4) {
         texels[i] = rgba[i + 2];
         texels[i + 1] = rgba[i + 1];

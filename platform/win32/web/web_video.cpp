@@ -124,7 +124,9 @@ namespace win32::web {
 namespace {
 
 int nextWindowId = 1;
-bool framePresented = false;
+// Whether a frame was shown since the loop last had nothing to do. True at the start: the loop's
+// first turn goes on to draw the first frame rather than wait.
+bool framePresented = true;
 SDL_Window* currentWindow = nullptr;
 SDL_GLContext currentContext = nullptr;
 

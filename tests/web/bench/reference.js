@@ -12,8 +12,11 @@
   canvas.width = Number(query.get('width')) || 800;
   canvas.height = Number(query.get('height')) || 600;
   const width = canvas.width, height = canvas.height;
+  // The context attributes the program's canvases are made with (SDL_GL_CreateContext of the web
+  // host), so that a choice of buffers weighs on both pages alike; ?preserve=0 does without keeping
+  // the picture after each frame.
   const gl = canvas.getContext('webgl2', {alpha: false, depth: true, stencil: true, antialias: false,
-                                          premultipliedAlpha: false, preserveDrawingBuffer: false});
+                                          premultipliedAlpha: false, preserveDrawingBuffer: query.get('preserve') !== '0'});
   const compile = (type, source) => {
     const shader = gl.createShader(type);
     gl.shaderSource(shader, '#version 300 es\nprecision highp float;\n' + source);
