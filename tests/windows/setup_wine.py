@@ -109,6 +109,10 @@ class Prefix:
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="lumaveth_setup_")
         os.environ["WINEPREFIX"] = os.path.join(self.root, "prefix")
+        # A new prefix links its Desktop, Documents... to the home folder: a home of its own keeps
+        # the desktop shortcut out of the user's and of other runs at the same time.
+        os.environ["HOME"] = os.path.join(self.root, "home")
+        os.mkdir(os.environ["HOME"])
         started = time.time()
         subprocess.run(["wineboot", "-i"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120)
@@ -223,6 +227,17 @@ def wait_for_dialog(probe, title, seconds=20):
             return [line for line in out.split("\n") if line]
         time.sleep(0.3)
     return None
+
+
+def wait_for_button(probe, title, label, seconds=20):
+    """Until the dialog with that title shows a button with that label (its & left out)."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        texts = wait_for_dialog(probe, title, 2) or []
+        if label in (text.replace("&", "") for text in texts):
+            return True
+        time.sleep(0.3)
+    return False
 
 
 def start_through_shortcut(shortcut):
@@ -382,6 +397,21 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     os.remove(user)
     os.rename(aside, user)
 
+    # Without the uninstaller beside it, uninstall.exe says why in a box and removes nothing.
+    uninstaller = os.path.join(install, "uninstall.dat")
+    os.rename(uninstaller, uninstaller + ".aside")
+    shown = subprocess.Popen(["wine", os.path.join(install, "uninstall.exe")], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    texts = wait_for_dialog(window_probe, "Lumaveth") or []
+    check("cannot be started" in " ".join(texts) and f"{where.install}\\uninstall.dat" in texts,
+          f"without uninstall.dat a box names it ({texts})")
+    hold("Return")
+    code = exit_code(shown)
+    check(code == 2, f"and uninstall.exe ends with 2 (got {code})")
+    os.rename(uninstaller + ".aside", uninstaller)
+    check(tree(install) == SETUP_FILES and registry(UNINSTALL_KEY) is not None,
+          "having removed nothing")
+
     # The uninstaller, run as the Apps entry runs it quietly, removes what the setup made and keeps
     # what the user made; by the time it ends.
     with open(os.path.join(install, "my notes.txt"), "w") as f:
@@ -414,6 +444,22 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     check(not os.path.lexists(user), "/RemoveUserData removes the user's folder")
     check(not os.path.lexists(where.desktop_unix), "the desktop shortcut is gone")
     check(not os.path.lexists(install), f"the emptied installation's folder is gone ({where.install})")
+
+    # The Apps entry's Uninstall button runs its UninstallString, the uninstaller with its pages.
+    code, _ = wine(setup, "/S", timeout=120)
+    prefix.wait()
+    check(code == 0 and tree(install) == SETUP_FILES, "a setup once more")
+    button = (registry(UNINSTALL_KEY) or {}).get("UninstallString", ("", ""))[1]
+    shown = subprocess.Popen(["wine", *command_line(button)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    for label in ("Next >", "Uninstall", "Close"):
+        check(wait_for_button(window_probe, f"Lumaveth {version} Uninstall ", label),
+              f"the uninstaller's pages show {label}")
+        hold("Return")
+    code = exit_code(shown, 30)
+    check(code == 0, f"taken through its pages the uninstaller ends with 0 (got {code})")
+    check(not os.path.lexists(install) and registry(UNINSTALL_KEY) is None and not os.path.lexists(where.start_menu_unix),
+          "and has removed the installation, its Apps entry and its Start menu entry")
 
 
 def running_steps(prefix, where, setup, probe, window_probe, build, version, shortcut):
