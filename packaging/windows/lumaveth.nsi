@@ -1,6 +1,7 @@
 ; The setup of Lumaveth for Windows, made by makensis from the MinGW-w64 build:
 ;   makensis -DVERSION=0.1.0 -DPUBLISHER=... -DPROGRAM=lumaveth.exe -DLAUNCHER=lumaveth-start.exe
-;            -DDATA=data -DICON=lumaveth.ico -DOUTFILE=lumaveth-0.1.0-setup.exe lumaveth.nsi
+;            -DUNINSTALL_FRONT=uninstall.exe -DDATA=data -DICON=lumaveth.ico
+;            -DOUTFILE=lumaveth-0.1.0-setup.exe lumaveth.nsi
 ;
 ; A per-user installation (no administrator rights): the program into the user's programs folder
 ; (%LOCALAPPDATA%\Programs\Lumaveth), a Start menu entry and, if asked, a desktop shortcut, both
@@ -10,13 +11,16 @@
 ; shortcuts and registry keys the setup made; the user's folder stays unless they ask for its
 ; removal (the uninstaller's second choice, or /RemoveUserData on its command line).
 ;
+; The entry runs uninstall.exe, a front of our own (packaging/windows/uninstall.cpp): it runs this
+; script's uninstaller, installed as uninstall.dat, from a copy in %TEMP% with _?=folder, waits for
+; it and ends with its exit code, and once it has removed Lumaveth takes its own file (which the
+; uninstaller cannot delete while it runs) and the emptied folder away.
+;
 ; Nothing is changed while Lumaveth runs from the installation's folder (its lumaveth.exe or
 ; lumaveth-start.exe cannot be opened for writing): the setup and the uninstaller say which program
 ; is running and offer to retry once it is closed; cancelled, or under /S, they end with exit code 2
-; and leave the installation as it was. (The uninstaller's exit code reaches its caller only when
-; it runs in place, with _?=folder; otherwise its first process ends with 0 once it has started its
-; copy in %TEMP%, as every NSIS uninstaller's does.) A file the setup cannot replace for another
-; reason also ends it with exit code 2 and a message.
+; and leave the installation as it was; uninstall.exe hands that exit code to its caller. A file
+; the setup cannot replace for another reason also ends it with exit code 2 and a message.
 ;
 ; Command line: /S silent; /Desktop also makes the desktop shortcut; /D=folder another folder.
 ; A 64-bit setup for the 64-bit program: it runs wherever the program does (Wine too without its
@@ -143,11 +147,12 @@ Section "$(SectionProgram)" SectionProgramId
   SetOutPath "$INSTDIR"
   File "/oname=lumaveth.exe" "${PROGRAM}"
   File "/oname=lumaveth-start.exe" "${LAUNCHER}"
+  File "/oname=uninstall.exe" "${UNINSTALL_FRONT}"
   SetOutPath "$INSTDIR\data"
   File "/oname=init.txt" "${DATA}/init.txt"
   File "/oname=Earth.JPG" "${DATA}/Earth.JPG"
   File "/oname=SOURCES.md" "${DATA}/SOURCES.md"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  WriteUninstaller "$INSTDIR\uninstall.dat"
   ; A file left as it was (ignored after the error box, as /S does) is a failed setup.
   ${If} ${Errors}
     MessageBox MB_OK|MB_ICONSTOP "$(FilesNotReplaced)" /SD IDOK
@@ -211,6 +216,9 @@ Section "un.$(SectionUninstall)" SectionUninstallId
   Delete "$INSTDIR\data\init.txt"
   Delete "$INSTDIR\data\Earth.JPG"
   Delete "$INSTDIR\data\SOURCES.md"
+  Delete "$INSTDIR\uninstall.dat"
+  ; The front runs (it takes its own file away once this ends with 0); started without it, this
+  ; uninstaller removes it too.
   Delete "$INSTDIR\uninstall.exe"
   ; Only emptied folders go: whatever else someone put there stays.
   RMDir "$INSTDIR\data"

@@ -4,8 +4,8 @@
     setup_wine.py resources BUILD_DIR VERSION
     setup_wine.py lifecycle BUILD_DIR VERSION DATA_DIR
 
-BUILD_DIR holds lumaveth.exe, lumaveth-start.exe, lumaveth-VERSION-setup.exe, the zip and the
-probes (setup_probe.exe, window_probe.exe).
+BUILD_DIR holds lumaveth.exe, lumaveth-start.exe, uninstall.exe, lumaveth-VERSION-setup.exe, the
+zip and the probes (setup_probe.exe, window_probe.exe).
 
 resources: the version resources and icons of the executables as Explorer reads them, and the
 zip's README.txt.
@@ -14,11 +14,14 @@ lifecycle: in a Wine prefix of its own, made for the run: the setup run silently
 Start menu shortcut and entry in the list of installed programs; the program started as the
 shortcut starts it, in the user's own folder, writing screen000.bmp there; a user's init.txt kept
 by a later start and by a second setup over the first; a clear message box when the folder cannot
-be made; the program ended with the launcher; the silent uninstaller removing everything of the setup's and nothing of the user's; the
-desktop shortcut and the removal of the user's folder when asked for on the command line.
+be made; the program ended with the launcher; while it runs, the setup and uninstall.exe ending with
+2 and changing nothing; the silent uninstaller run as the Apps entry runs it, ending with 0 once
+everything of the setup's is gone and nothing of the user's; the desktop shortcut and the removal
+of the user's folder when asked for on the command line, the installation's folder with it.
 Exit code 0 when the case holds.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -80,9 +83,9 @@ def check_version(probe, path, version, original):
 def case_resources(build, version):
     probe = os.path.join(build, "setup_probe.exe")
     for exe, original in (("lumaveth.exe", "lumaveth.exe"), ("lumaveth-start.exe", "lumaveth-start.exe"),
-                          (f"lumaveth-{version}-setup.exe", None)):
+                          ("uninstall.exe", "uninstall.exe"), (f"lumaveth-{version}-setup.exe", None)):
         check_version(probe, os.path.join(build, exe), version, original)
-    for exe in ("lumaveth.exe", "lumaveth-start.exe"):
+    for exe in ("lumaveth.exe", "lumaveth-start.exe", "uninstall.exe"):
         code, icons = probe_icons(probe, os.path.join(build, exe))
         check(code == 0, f"{exe} holds icon group 101")
         full_colour = {w for w, h, bits, kind in icons if w == h and bits == 32}
@@ -106,6 +109,10 @@ class Prefix:
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="lumaveth_setup_")
         os.environ["WINEPREFIX"] = os.path.join(self.root, "prefix")
+        # A new prefix links its Desktop, Documents... to the home folder: a home of its own keeps
+        # the desktop shortcut out of the user's and of other runs at the same time.
+        os.environ["HOME"] = os.path.join(self.root, "home")
+        os.mkdir(os.environ["HOME"])
         started = time.time()
         subprocess.run(["wineboot", "-i"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120)
@@ -148,16 +155,18 @@ def contents(folder):
     return found
 
 
-def wait_for_uninstaller_copy(seconds=60):
-    """Until the copy that NSIS's uninstaller runs on as in %TEMP%\\~nsu.tmp has ended: the
-    uninstaller's first process ends as soon as it has started it."""
-    deadline = time.time() + seconds
-    time.sleep(1.0)
-    while time.time() < deadline:
-        if subprocess.run(["pgrep", "-f", "nsu.tmp"], stdout=subprocess.DEVNULL).returncode != 0:
-            return True
-        time.sleep(0.3)
-    return False
+def uninstaller_copies(temp):
+    """The copies of the uninstaller that uninstall.exe runs from %TEMP% and has left there."""
+    return sorted(name for name in os.listdir(temp) if re.fullmatch(r"lumaveth-uninstall-[0-9]+\.exe", name))
+
+
+def command_line(text):
+    """A command line of the registry ('"program" arguments') as the program and its arguments."""
+    if text.startswith('"'):
+        program, _, rest = text[1:].partition('"')
+    else:
+        program, _, rest = text.partition(" ")
+    return [program, *rest.split()]
 
 
 def same_file(a, b):
@@ -191,9 +200,10 @@ class Installed:
         self.start_menu_link = roaming + r"\Microsoft\Windows\Start Menu\Programs\Lumaveth.lnk"
         self.start_menu_unix = prefix.unix(self.start_menu_link)
         self.desktop_unix = os.path.join(prefix.unix(prefix.env("USERPROFILE")), "Desktop", "Lumaveth.lnk")
+        self.temp_unix = prefix.unix(prefix.env("TEMP"))
 
 
-SETUP_FILES = {"lumaveth.exe", "lumaveth-start.exe", "uninstall.exe", "data/init.txt", "data/Earth.JPG",
+SETUP_FILES = {"lumaveth.exe", "lumaveth-start.exe", "uninstall.exe", "uninstall.dat", "data/init.txt", "data/Earth.JPG",
                "data/SOURCES.md"}
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumaveth"
 
@@ -217,6 +227,17 @@ def wait_for_dialog(probe, title, seconds=20):
             return [line for line in out.split("\n") if line]
         time.sleep(0.3)
     return None
+
+
+def wait_for_button(probe, title, label, seconds=20):
+    """Until the dialog with that title shows a button with that label (its & left out)."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        texts = wait_for_dialog(probe, title, 2) or []
+        if label in (text.replace("&", "") for text in texts):
+            return True
+        time.sleep(0.3)
+    return False
 
 
 def start_through_shortcut(shortcut):
@@ -277,8 +298,8 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     check(tree(install) == SETUP_FILES, f"the setup put exactly its files into {where.install} ({sorted(tree(install))})")
     check(same_file(os.path.join(install, "lumaveth.exe"), os.path.join(build, "lumaveth.exe")),
           "the installed lumaveth.exe is the build's")
-    check(same_file(os.path.join(install, "lumaveth-start.exe"), os.path.join(build, "lumaveth-start.exe")),
-          "the installed lumaveth-start.exe is the build's")
+    for name in ("lumaveth-start.exe", "uninstall.exe"):
+        check(same_file(os.path.join(install, name), os.path.join(build, name)), f"the installed {name} is the build's")
     for name in ("init.txt", "Earth.JPG", "SOURCES.md"):
         check(same_file(os.path.join(install, "data", name), os.path.join(data_dir, name)), f"the installed data/{name}")
     check(os.path.exists(where.start_menu_unix), "a Start menu entry Lumaveth.lnk")
@@ -291,6 +312,8 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     check(values.get("Publisher", ("", ""))[1] != "", f"Apps entry: a Publisher ({values.get('Publisher')})")
     check(values.get("UninstallString") == ("REG_SZ", f'"{where.install}\\uninstall.exe"'),
           f"Apps entry: UninstallString is the quoted uninstaller ({values.get('UninstallString')})")
+    check(values.get("QuietUninstallString") == ("REG_SZ", f'"{where.install}\\uninstall.exe" /S'),
+          f"Apps entry: QuietUninstallString is the quoted uninstaller with /S ({values.get('QuietUninstallString')})")
     check(values.get("DisplayIcon") == ("REG_SZ", f"{where.install}\\lumaveth.exe,0"),
           f"Apps entry: DisplayIcon is the program's icon ({values.get('DisplayIcon')})")
     kilobytes = sum(os.path.getsize(os.path.join(install, f)) for f in tree(install)) // 1024
@@ -374,13 +397,32 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     os.remove(user)
     os.rename(aside, user)
 
-    # The uninstaller removes what the setup made and keeps what the user made.
+    # Without the uninstaller beside it, uninstall.exe says why in a box and removes nothing.
+    uninstaller = os.path.join(install, "uninstall.dat")
+    os.rename(uninstaller, uninstaller + ".aside")
+    shown = subprocess.Popen(["wine", os.path.join(install, "uninstall.exe")], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    texts = wait_for_dialog(window_probe, "Lumaveth") or []
+    check("cannot be started" in " ".join(texts) and f"{where.install}\\uninstall.dat" in texts,
+          f"without uninstall.dat a box names it ({texts})")
+    hold("Return")
+    code = exit_code(shown)
+    check(code == 2, f"and uninstall.exe ends with 2 (got {code})")
+    os.rename(uninstaller + ".aside", uninstaller)
+    check(tree(install) == SETUP_FILES and registry(UNINSTALL_KEY) is not None,
+          "having removed nothing")
+
+    # The uninstaller, run as the Apps entry runs it quietly, removes what the setup made and keeps
+    # what the user made; by the time it ends.
     with open(os.path.join(install, "my notes.txt"), "w") as f:
         f.write("mine\n")
-    code, _ = wine(os.path.join(install, "uninstall.exe"), "/S", timeout=120)
-    prefix.wait()
+    quiet = (registry(UNINSTALL_KEY) or {}).get("QuietUninstallString", ("", ""))[1]
+    code, _ = wine(*command_line(quiet), timeout=120)
     check(code == 0, f"the silent uninstaller ends with 0 (got {code})")
     check(tree(install) == {"my notes.txt"}, f"of the installation only the user's file is left ({sorted(tree(install))})")
+    prefix.wait()
+    check(uninstaller_copies(where.temp_unix) == [],
+          f"no copy of the uninstaller is left in %TEMP% ({uninstaller_copies(where.temp_unix)})")
     check(not os.path.lexists(where.start_menu_unix), "the Start menu entry is gone")
     check(registry(UNINSTALL_KEY) is None, "the Apps entry is gone")
     check(registry(r"HKCU\Software\Lumaveth") is None, "the setup's own registry key is gone")
@@ -395,12 +437,29 @@ def lifecycle_steps(prefix, where, setup, probe, window_probe, build, version, d
     code, desktop = read_shortcut(prefix, probe, prefix.env("USERPROFILE") + r"\Desktop\Lumaveth.lnk")
     check(desktop.get("target") == shortcut.get("target") and desktop.get("working_dir") == shortcut.get("working_dir"),
           f"which starts what the Start menu entry starts ({desktop.get('target')})")
+    # With nothing of the user's left in it, the installation's folder goes too.
+    os.remove(os.path.join(install, "my notes.txt"))
     code, _ = wine(os.path.join(install, "uninstall.exe"), "/S", "/RemoveUserData", timeout=120)
-    prefix.wait()
     check(code == 0, f"the uninstaller with /RemoveUserData ends with 0 (got {code})")
     check(not os.path.lexists(user), "/RemoveUserData removes the user's folder")
     check(not os.path.lexists(where.desktop_unix), "the desktop shortcut is gone")
-    check(tree(install) == {"my notes.txt"}, "the user's file in the installation's folder is still kept")
+    check(not os.path.lexists(install), f"the emptied installation's folder is gone ({where.install})")
+
+    # The Apps entry's Uninstall button runs its UninstallString, the uninstaller with its pages.
+    code, _ = wine(setup, "/S", timeout=120)
+    prefix.wait()
+    check(code == 0 and tree(install) == SETUP_FILES, "a setup once more")
+    button = (registry(UNINSTALL_KEY) or {}).get("UninstallString", ("", ""))[1]
+    shown = subprocess.Popen(["wine", *command_line(button)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    for label in ("Next >", "Uninstall", "Close"):
+        check(wait_for_button(window_probe, f"Lumaveth {version} Uninstall ", label),
+              f"the uninstaller's pages show {label}")
+        hold("Return")
+    code = exit_code(shown, 30)
+    check(code == 0, f"taken through its pages the uninstaller ends with 0 (got {code})")
+    check(not os.path.lexists(install) and registry(UNINSTALL_KEY) is None and not os.path.lexists(where.start_menu_unix),
+          "and has removed the installation, its Apps entry and its Start menu entry")
 
 
 def running_steps(prefix, where, setup, probe, window_probe, build, version, shortcut):
@@ -408,7 +467,7 @@ def running_steps(prefix, where, setup, probe, window_probe, build, version, sho
     each says which program runs and offers to retry; cancelled, or silent, the setup ends with 2.
     The installed files are made to differ from the build's first, as an older version's would."""
     install = where.install_unix
-    for name in ("lumaveth.exe", "lumaveth-start.exe"):
+    for name in ("lumaveth.exe", "lumaveth-start.exe", "uninstall.exe"):
         with open(os.path.join(install, name), "ab") as f:
             f.write(b"an older version\n")
     with open(os.path.join(install, "data", "init.txt"), "w") as f:
@@ -422,17 +481,14 @@ def running_steps(prefix, where, setup, probe, window_probe, build, version, sho
     check(code == 2, f"a silent setup while it runs ends with 2 (got {code})")
     check(contents(install) == before, "and replaces nothing, not even data/init.txt")
 
-    # The uninstaller: NSIS's first process ends with 0 once it has started its copy in %TEMP%,
-    # which refuses.
-    wine(os.path.join(install, "uninstall.exe"), "/S", timeout=120)
-    check(wait_for_uninstaller_copy(), "the silent uninstaller's copy ends")
-    check(contents(install) == before, "the silent uninstaller while it runs removes nothing")
+    # The uninstaller, run as a user or a script runs it.
+    code, _ = wine(os.path.join(install, "uninstall.exe"), "/S", timeout=120)
+    check(code == 2, f"the silent uninstaller while it runs ends with 2 (got {code})")
+    check(contents(install) == before, "and removes nothing")
     check(os.path.exists(where.start_menu_unix) and registry(UNINSTALL_KEY) is not None,
           "the Start menu and Apps entries stay")
-    # Run in place (no copy: _?=folder), its exit code is the uninstaller's own.
-    code, _ = wine(os.path.join(install, "uninstall.exe"), "/S", f"_?={where.install}", timeout=120)
-    check(code == 2, f"the silent uninstaller run in place while it runs ends with 2 (got {code})")
-    check(contents(install) == before, "and removes nothing")
+    check(uninstaller_copies(where.temp_unix) == [],
+          f"its copy in %TEMP% is gone ({uninstaller_copies(where.temp_unix)})")
 
     # With pages: a box names the running program; Cancel leaves everything as it was.
     for exe, title, cancelled in ((setup, f"Lumaveth {version} Setup", "setup"),
@@ -447,10 +503,7 @@ def running_steps(prefix, where, setup, probe, window_probe, build, version, sho
               f"the {cancelled} names the running program and offers to retry ({texts})")
         hold("Escape")
         code = exit_code(shown, 30)
-        if cancelled == "setup":
-            check(code == 2, f"Cancel ends the setup with 2 (got {code})")
-        else:
-            wait_for_uninstaller_copy()
+        check(code == 2, f"Cancel ends the {cancelled} with 2 (got {code})")
         check(contents(install) == before, f"after Cancel the {cancelled} has changed nothing")
 
     # Retry once the program is closed: the setup goes on to its pages.
@@ -477,7 +530,7 @@ def running_steps(prefix, where, setup, probe, window_probe, build, version, sho
     code, _ = wine(setup, "/S", timeout=120)
     prefix.wait()
     check(code == 0, f"the silent setup once it is closed ends with 0 (got {code})")
-    for name in ("lumaveth.exe", "lumaveth-start.exe"):
+    for name in ("lumaveth.exe", "lumaveth-start.exe", "uninstall.exe"):
         check(same_file(os.path.join(install, name), os.path.join(build, name)),
               f"and replaces {name} with the build's")
     check(same_file(os.path.join(install, "data", "init.txt"), os.path.join(build, "data", "init.txt")),
