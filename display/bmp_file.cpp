@@ -58,15 +58,20 @@ int FindFreeNumber(int from) {
 std::atomic<bool> anonymousFilesNamed{true};
 
 bool WritePicture(ScreenshotFile& file, const std::uint8_t* source, int pitch, int width, int height,
-                  std::uint8_t* row) {
+                  std::uint8_t* block, int rowsPerBlock) {
     std::uint8_t headers[bmpHeaderSize];
     WriteBmpHeaders(headers, width, height);
     if (!file.Write(headers, bmpHeaderSize)) return false;
     const std::size_t rowSize = BmpRowSize(width);
-    // BMP rows go bottom-up: the picture's last row first.
-    for (int y = height - 1; y >= 0; --y) {
-        ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, 1, row);
-        if (rowSize > 0 && !file.Write(row, rowSize)) return false;
+    if (rowSize > 0) {
+        // BMP rows go bottom-up: the picture's last rows first, a block of them per write.
+        for (int end = height; end > 0;) {
+            const int rows = end < rowsPerBlock ? end : rowsPerBlock;
+            const int top = end - rows;
+            ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(top) * pitch, pitch, width, rows, block);
+            if (!file.Write(block, rowSize * static_cast<std::size_t>(rows))) return false;
+            end = top;
+        }
     }
     // A full disk may show only when the file is closed: Finish says so.
     return file.Finish();
@@ -140,17 +145,22 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
 void FindScreenshotName(char* name) { FormatScreenshotName(FindFreeNumber(0), name); }
 
 bool WriteScreenshot(const std::uint8_t* source, int pitch, int width, int height, char* name) {
-    // One BMP row at a time: the picture is never held a second time, converted.
+    // Converted a block of rows at a time: the picture is never held a second time, and the file
+    // gets a few dozen writes rather than one per row, which cost the kernel about four times
+    // as much at 1024 x 768 (3 KiB each).
     const std::size_t rowSize = BmpRowSize(width);
-    std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowSize > 0 ? rowSize : 1]);
-    if (row == nullptr) return false;
+    const int rowsPerBlock =
+        rowSize > 0 && rowSize < screenshotBlockBytes ? static_cast<int>(screenshotBlockBytes / rowSize) : 1;
+    const std::size_t blockSize = rowSize * static_cast<std::size_t>(rowsPerBlock);
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize > 0 ? blockSize : 1]);
+    if (block == nullptr) return false;
     bool anonymousFailed = false;
     for (const ScreenshotFile::Kind kind : {ScreenshotFile::Kind::Anonymous, ScreenshotFile::Kind::Named}) {
         if (kind == ScreenshotFile::Kind::Anonymous && !anonymousFilesNamed) continue;
         ScreenshotFile file;
         // Where anonymous files are refused (Windows, some file systems) a named one is made.
         if (!file.Create(kind)) continue;
-        if (!WritePicture(file, source, pitch, width, height, row.get())) return false;
+        if (!WritePicture(file, source, pitch, width, height, block.get(), rowsPerBlock)) return false;
         const ScreenshotFile::Claim claim = ClaimFirstFreeName(file, name);
         if (claim == ScreenshotFile::Claim::Done) {
             if (anonymousFailed) anonymousFilesNamed = false;

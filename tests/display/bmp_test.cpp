@@ -150,6 +150,30 @@ TEST_F(ScreenshotFiles, WrittenFileIsHeadersThenRows) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
 }
 
+// Pictures larger than one block of rows: a file the same as the whole picture converted at once,
+// the blocks in bottom-up order with the last one partial; a row larger than a block goes alone.
+TEST_F(ScreenshotFiles, PicturesOfManyBlocksAreWrittenInRowOrder) {
+    struct Size {
+        int width;
+        int height;
+    };
+    const Size sizes[] = {{1000, 50}, {1024, 768}, {30000, 3}};
+    for (const Size& size : sizes) {
+        const int pitch = size.width * 4 + 8;
+        ASSERT_GT(BmpImageSize(size.width, size.height), 2 * screenshotBlockBytes);
+        std::vector<std::uint8_t> source(static_cast<std::size_t>(pitch) * size.height);
+        for (std::size_t i = 0; i < source.size(); ++i)
+            source[i] = static_cast<std::uint8_t>(i * 7 + i / 4093);
+        std::vector<std::uint8_t> expected(bmpHeaderSize + BmpImageSize(size.width, size.height));
+        WriteBmpHeaders(expected.data(), size.width, size.height);
+        ConvertToBmpRows(source.data(), pitch, size.width, size.height, expected.data() + bmpHeaderSize);
+        char name[16];
+        ASSERT_TRUE(WriteScreenshot(source.data(), pitch, size.width, size.height, name));
+        EXPECT_TRUE(ReadAll(name) == expected) << size.width << " x " << size.height;
+        std::filesystem::remove(name);
+    }
+}
+
 // A folder where a screenshot would go is passed over; one at screen998.bmp when every name is
 // taken cannot be replaced: nothing is written, nothing is left, no file stays open.
 TEST_F(ScreenshotFiles, AFolderAtANameIsNeverReplaced) {
