@@ -4,11 +4,13 @@
 #include "display/bmp_file.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "display/screenshot_file.h"
@@ -43,10 +45,48 @@ void FormatScreenshotName(int number, char* name) {
     std::snprintf(name, 14, "screen%03u.bmp", static_cast<unsigned>(number) % 1000u);
 }
 
+// The numbers whose names the folder holds, spelt exactly so, as one reading of the folder finds
+// them: a folder of hundreds of shots is then read in a few calls instead of a look at each name
+// before the free one. Only a hint: a number it leaves out is looked at by name (a file system that
+// ignores case, or an entry made since, has it under another spelling), and one it has is taken.
+class TakenNumbers {
+public:
+    TakenNumbers() {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
+             entry.increment(error)) {
+            const int number = NumberOf(entry->path().filename().native());
+            if (number >= 0) taken[static_cast<std::size_t>(number)] = true;
+        }
+    }
+    bool Has(int number) const { return taken[static_cast<std::size_t>(number)]; }
+
+private:
+    template <typename Char>
+    static int NumberOf(const std::basic_string<Char>& name) {
+        constexpr const char pattern[] = "screen###.bmp";
+        if (name.size() != sizeof pattern - 1) return -1;
+        int number = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (pattern[i] != '#') {
+                if (name[i] != static_cast<Char>(pattern[i])) return -1;
+            } else if (name[i] >= '0' && name[i] <= '9') {
+                number = number * 10 + static_cast<int>(name[i] - '0');
+            } else {
+                return -1;
+            }
+        }
+        return number <= lastScreenshotNumber ? number : -1;
+    }
+
+    std::bitset<lastScreenshotNumber + 1> taken;
+};
+
 // The first number from `from` whose name has no entry; 998 when all up to it exist.
-int FindFreeNumber(int from) {
+int FindFreeNumber(const TakenNumbers& taken, int from) {
     char name[14];
     for (int k = from; k < lastScreenshotNumber; ++k) {
+        if (taken.Has(k)) continue;
         FormatScreenshotName(k, name);
         if (!EntryExists(name)) return k;
     }
@@ -80,7 +120,8 @@ bool WritePicture(ScreenshotFile& file, const std::uint8_t* source, int pitch, i
 // Gives the finished file the first free name from screen000.bmp on; a name taken after the search
 // saw it free is passed over. All taken: screen998.bmp is replaced.
 ScreenshotFile::Claim ClaimFirstFreeName(ScreenshotFile& file, char* name) {
-    for (int k = FindFreeNumber(0); k <= lastScreenshotNumber; k = FindFreeNumber(k + 1)) {
+    const TakenNumbers taken;
+    for (int k = FindFreeNumber(taken, 0); k <= lastScreenshotNumber; k = FindFreeNumber(taken, k + 1)) {
         FormatScreenshotName(k, name);
         const ScreenshotFile::Claim claim = file.ClaimName(name);
         if (claim != ScreenshotFile::Claim::Taken) return claim;
@@ -132,17 +173,15 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
         const std::uint8_t* from = source + static_cast<std::ptrdiff_t>(height - 1 - i) * pitch;
         std::uint8_t* to = image + static_cast<std::size_t>(i) * rowSize;
         // A8R8G8B8 lies in memory as blue, green, red, alpha: the first three bytes are BMP's order.
-        for (int x = 0; x < width; ++x) {
-            to[3 * x + 0] = from[4 * x + 0];
-            to[3 * x + 1] = from[4 * x + 1];
-            to[3 * x + 2] = from[4 * x + 2];
-        }
+        // Each pixel but the last goes over as four bytes, the fourth overwritten by the next pixel.
+        for (int x = 0; x + 1 < width; ++x) std::memcpy(to + 3 * x, from + 4 * x, 4);
+        if (width > 0) std::memcpy(to + 3 * (width - 1), from + 4 * (width - 1), 3);
         std::memset(to + 3 * static_cast<std::size_t>(width), 0,
                     rowSize - 3 * static_cast<std::size_t>(width));
     }
 }
 
-void FindScreenshotName(char* name) { FormatScreenshotName(FindFreeNumber(0), name); }
+void FindScreenshotName(char* name) { FormatScreenshotName(FindFreeNumber(TakenNumbers(), 0), name); }
 
 bool WriteScreenshot(const std::uint8_t* source, int pitch, int width, int height, char* name) {
     // Converted a block of rows at a time: the picture is never held a second time, and the file

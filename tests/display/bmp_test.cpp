@@ -116,6 +116,22 @@ TEST_F(ScreenshotFiles, NameSearchTakesTheFirstGap) {
         << "the search creates nothing";
 }
 
+// Entries whose names only look like a screenshot's take no number; a screenshot's own name does,
+// whatever kind of entry holds it.
+TEST_F(ScreenshotFiles, OnlyAScreenshotsExactNameTakesItsNumber) {
+    for (const char* lookalike : {"screen00.bmp", "screen0000.bmp", "screen000.bmp.tmp", "xscreen000.bmp",
+                                  "screen00a.bmp", "screen-01.bmp", "screen999.bmp", "screen000.bm"}) {
+        Touch(lookalike);
+    }
+    char name[14];
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen000.bmp");
+    std::filesystem::create_directory("screen000.bmp");
+    std::filesystem::create_symlink("missing", "screen001.bmp");
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen002.bmp");
+}
+
 TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {
     char name[16];
     for (int k = 0; k <= 998; ++k) {

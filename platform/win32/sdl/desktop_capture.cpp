@@ -1,10 +1,15 @@
-// Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer.
+// Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer:
+// through shared memory (MIT-SHM) where the server offers it, else through the connection.
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/sdl/x11_window.h"
 
 #include <SDL.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -42,9 +47,13 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
     for (int row = 0; row < rows; ++row) {
         BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
         if (direct32) {
-            std::memcpy(destination, image->data + static_cast<std::size_t>(row) * image->bytes_per_line,
-                        static_cast<std::size_t>(readWidth) * 4);
-            for (int column = 0; column < readWidth; ++column) destination[column * 4 + 3] = 0xFF;
+            const char* source = image->data + static_cast<std::size_t>(row) * image->bytes_per_line;
+            for (int column = 0; column < readWidth; ++column) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + column * 4, 4);
+                pixel |= 0xFF000000u;
+                std::memcpy(destination + column * 4, &pixel, 4);
+            }
         } else {
             for (int column = 0; column < readWidth; ++column) {
                 const unsigned long pixel = XGetPixel(image, column, row);
@@ -57,52 +66,118 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
     }
 }
 
+// The pixels are read in bands of rows: what is held besides the picture is a band, not a second
+// picture.
+constexpr int rowsPerBand = 64;
+
+// A band-sized image in a segment of shared memory that the server writes into (MIT-SHM): no
+// pixel goes through the connection, which at 1024 x 768 took about as long as the rest of a frame.
+// The segment is marked for removal as soon as the server has it, so that nothing outlives the
+// process however it ends. Ready() is false where the server has no MIT-SHM (a remote display) or
+// refuses the segment; the pixels are then read through the connection.
+class SharedBand {
+public:
+    SharedBand(Display* display, Visual* visual, int depth, int width) : display(display) {
+        if (!XShmQueryExtension(display)) return;
+        image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
+                                static_cast<unsigned>(width), rowsPerBand);
+        if (image == nullptr) return;
+        segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * rowsPerBand,
+                               IPC_CREAT | 0600);
+        if (segment.shmid < 0) return;
+        void* address = shmat(segment.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            shmctl(segment.shmid, IPC_RMID, nullptr);
+            return;
+        }
+        segment.shmaddr = static_cast<char*>(address);
+        image->data = segment.shmaddr;
+        segment.readOnly = False;
+        xErrorSeen = false;
+        attached = XShmAttach(display, &segment) && (XSync(display, False), !xErrorSeen);
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+    }
+    SharedBand(const SharedBand&) = delete;
+    SharedBand& operator=(const SharedBand&) = delete;
+    ~SharedBand() {
+        if (attached) {
+            XShmDetach(display, &segment);
+            XSync(display, False);
+        }
+        if (segment.shmaddr != nullptr) shmdt(segment.shmaddr);
+        if (image != nullptr) {
+            image->data = nullptr;  // the segment's, not the heap's
+            XDestroyImage(image);
+        }
+    }
+
+    bool Ready() const { return attached; }
+
+    // rows (at most rowsPerBand) rows from the drawable at (0, top), or null.
+    XImage* Read(Drawable drawable, int top, int rows) {
+        image->height = rows;
+        xErrorSeen = false;
+        if (!XShmGetImage(display, drawable, image, 0, top, AllPlanes) || xErrorSeen) return nullptr;
+        return image;
+    }
+
+private:
+    Display* display;
+    XShmSegmentInfo segment = {};
+    XImage* image = nullptr;
+    bool attached = false;
+};
+
 // Reads width x height pixels from the drawable's top-left corner (clipped to its size; the rest
 // of the picture black) as A8R8G8B8 rows with opaque alpha.
 bool CaptureDrawable(Display* display, Drawable drawable, int width, int height, BYTE* bits, int pitch) {
     // The drawable's size now, not at connection time: a mode change may have altered the screen.
-    Window rootReturn = 0;
-    int x = 0, y = 0;
-    unsigned int drawableWidth = 0, drawableHeight = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display, drawable, &rootReturn, &x, &y, &drawableWidth, &drawableHeight, &border,
-                      &depth))
-        return false;
-    const int readWidth = width < static_cast<int>(drawableWidth) ? width : static_cast<int>(drawableWidth);
-    const int readHeight =
-        height < static_cast<int>(drawableHeight) ? height : static_cast<int>(drawableHeight);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, drawable, &attributes)) return false;
+    const int readWidth = width < attributes.width ? width : attributes.width;
+    const int readHeight = height < attributes.height ? height : attributes.height;
     if (readWidth <= 0 || readHeight <= 0) return false;
 
-    for (int row = 0; row < height; ++row)
-        std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
-    // The pixels are read in bands of rows: X's copy of them is then a band, not a second picture.
-    constexpr int rowsPerBand = 64;
     XSync(display, False);
     xErrorSeen = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
     bool read = true;
-    for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
-        const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
-        XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
-                                  static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
-        // XGetImage waits for its reply: an error has reached the handler by now, and the image is
-        // then null.
-        if (image == nullptr || xErrorSeen) {
-            if (image != nullptr) XDestroyImage(image);
-            read = false;
-            break;
+    {
+        SharedBand shared(display, attributes.visual, attributes.depth, readWidth);
+        for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
+            const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
+            BYTE* band = bits + static_cast<std::size_t>(bandTop) * pitch;
+            if (shared.Ready()) {
+                XImage* image = shared.Read(drawable, bandTop, bandRows);
+                if (image == nullptr) {
+                    read = false;
+                    break;
+                }
+                CopyBand(image, readWidth, bandRows, band, pitch);
+                continue;
+            }
+            XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
+                                      static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
+            // XGetImage waits for its reply: an error has reached the handler by now, and the image
+            // is then null.
+            if (image == nullptr || xErrorSeen) {
+                if (image != nullptr) XDestroyImage(image);
+                read = false;
+                break;
+            }
+            CopyBand(image, readWidth, bandRows, band, pitch);
+            XDestroyImage(image);
         }
-        CopyBand(image, readWidth, bandRows, bits + static_cast<std::size_t>(bandTop) * pitch, pitch);
-        XDestroyImage(image);
     }
     XSetErrorHandler(previous);
     if (!read) return false;
-    for (int row = 0; row < readHeight; ++row) {
+    // Beyond the drawable the picture is opaque black.
+    for (int row = 0; row < height; ++row) {
         BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
-        for (int column = readWidth; column < width; ++column) destination[column * 4 + 3] = 0xFF;
-    }
-    for (int row = readHeight; row < height; ++row) {
-        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
-        for (int column = 0; column < width; ++column) destination[column * 4 + 3] = 0xFF;
+        for (int column = row < readHeight ? readWidth : 0; column < width; ++column) {
+            const std::uint32_t black = 0xFF000000u;
+            std::memcpy(destination + column * 4, &black, 4);
+        }
     }
     return true;
 }
