@@ -6,15 +6,17 @@ measured window, and the figures of lateness (percentiles, the longest, the coun
 import math
 
 
-def read_frames(path):
-    """The times (seconds since process start) at which the probe saw each frame presented."""
+def read_frames(path, screenshots=False):
+    """The times (seconds since process start) at which the probe saw each frame presented; with
+    screenshots, (time, whether the frame wrote a screenshot) for each."""
     frames = []
     try:
         with open(path) as report:
             for line in report:
                 fields = line.split()
                 if fields and fields[0] == "frame":
-                    frames.append(float(fields[1]))
+                    time = float(fields[1])
+                    frames.append((time, fields[4] == "1") if screenshots else time)
     except OSError:
         pass
     return frames

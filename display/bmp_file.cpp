@@ -45,23 +45,33 @@ void FormatScreenshotName(int number, char* name) {
     std::snprintf(name, 14, "screen%03u.bmp", static_cast<unsigned>(number) % 1000u);
 }
 
-// The numbers whose names the folder holds, spelt exactly so, as one reading of the folder finds
-// them: a folder of hundreds of shots is then read in a few calls instead of a look at each name
-// before the free one. Only a hint: a number it leaves out is looked at by name (a file system that
-// ignores case, or an entry made since, has it under another spelling), and one it has is taken.
-class TakenNumbers {
+// Which names of screenshots the folder has. The first few are looked at one by one; past those the
+// folder is read once, so that a folder of hundreds of shots takes a few calls rather than a look
+// at each name before the free one, and a folder of many other files is not read for each shot.
+// What the reading found is only a hint: a number it leaves out is still looked at by name (a file
+// system that ignores case, or an entry made since, has it under another spelling).
+class TakenNames {
 public:
-    TakenNumbers() {
+    bool Taken(int number, const char* name) {
+        if (!folderRead && ++looks > looksBeforeReading) ReadFolder();
+        if (found[static_cast<std::size_t>(number)]) return true;
+        return EntryExists(name);
+    }
+
+private:
+    static constexpr int looksBeforeReading = 32;
+
+    void ReadFolder() {
+        folderRead = true;
         std::error_code error;
         for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
              entry.increment(error)) {
             const int number = NumberOf(entry->path().filename().native());
-            if (number >= 0) taken[static_cast<std::size_t>(number)] = true;
+            if (number >= 0) found[static_cast<std::size_t>(number)] = true;
         }
     }
-    bool Has(int number) const { return taken[static_cast<std::size_t>(number)]; }
 
-private:
+    // The number of a name spelt exactly as a screenshot's, or -1.
     template <typename Char>
     static int NumberOf(const std::basic_string<Char>& name) {
         constexpr const char pattern[] = "screen###.bmp";
@@ -79,16 +89,17 @@ private:
         return number <= lastScreenshotNumber ? number : -1;
     }
 
-    std::bitset<lastScreenshotNumber + 1> taken;
+    int looks = 0;
+    bool folderRead = false;
+    std::bitset<lastScreenshotNumber + 1> found;
 };
 
 // The first number from `from` whose name has no entry; 998 when all up to it exist.
-int FindFreeNumber(const TakenNumbers& taken, int from) {
+int FindFreeNumber(TakenNames& taken, int from) {
     char name[14];
     for (int k = from; k < lastScreenshotNumber; ++k) {
-        if (taken.Has(k)) continue;
         FormatScreenshotName(k, name);
-        if (!EntryExists(name)) return k;
+        if (!taken.Taken(k, name)) return k;
     }
     return lastScreenshotNumber;
 }
@@ -120,7 +131,7 @@ bool WritePicture(ScreenshotFile& file, const std::uint8_t* source, int pitch, i
 // Gives the finished file the first free name from screen000.bmp on; a name taken after the search
 // saw it free is passed over. All taken: screen998.bmp is replaced.
 ScreenshotFile::Claim ClaimFirstFreeName(ScreenshotFile& file, char* name) {
-    const TakenNumbers taken;
+    TakenNames taken;
     for (int k = FindFreeNumber(taken, 0); k <= lastScreenshotNumber; k = FindFreeNumber(taken, k + 1)) {
         FormatScreenshotName(k, name);
         const ScreenshotFile::Claim claim = file.ClaimName(name);
@@ -181,7 +192,10 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
     }
 }
 
-void FindScreenshotName(char* name) { FormatScreenshotName(FindFreeNumber(TakenNumbers(), 0), name); }
+void FindScreenshotName(char* name) {
+    TakenNames taken;
+    FormatScreenshotName(FindFreeNumber(taken, 0), name);
+}
 
 bool WriteScreenshot(const std::uint8_t* source, int pitch, int width, int height, char* name) {
     // Converted a block of rows at a time: the picture is never held a second time, and the file

@@ -117,19 +117,29 @@ TEST_F(ScreenshotFiles, NameSearchTakesTheFirstGap) {
 }
 
 // Entries whose names only look like a screenshot's take no number; a screenshot's own name does,
-// whatever kind of entry holds it.
+// whatever kind of entry holds it. Past the first few dozen names the folder is read at once: the
+// names there are the ones looked at.
 TEST_F(ScreenshotFiles, OnlyAScreenshotsExactNameTakesItsNumber) {
-    for (const char* lookalike : {"screen00.bmp", "screen0000.bmp", "screen000.bmp.tmp", "xscreen000.bmp",
-                                  "screen00a.bmp", "screen-01.bmp", "screen999.bmp", "screen000.bm"}) {
+    char name[16];
+    for (int k = 0; k < 40; ++k) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", k);
+        Touch(name);
+    }
+    for (const char* lookalike :
+         {"screen04.bmp", "screen0400.bmp", "screen040.bmp.tmp", "xscreen040.bmp", "screen04a.bmp",
+          "screen-40.bmp", "screen040.BMP", "Screen040.bmp", "screen999.bmp", "screen040.bm"}) {
         Touch(lookalike);
     }
-    char name[14];
     FindScreenshotName(name);
-    EXPECT_STREQ(name, "screen000.bmp");
-    std::filesystem::create_directory("screen000.bmp");
-    std::filesystem::create_symlink("missing", "screen001.bmp");
+    EXPECT_STREQ(name, "screen040.bmp");
+    std::filesystem::create_directory("screen040.bmp");
+    std::filesystem::create_symlink("missing", "screen041.bmp");
     FindScreenshotName(name);
-    EXPECT_STREQ(name, "screen002.bmp");
+    EXPECT_STREQ(name, "screen042.bmp");
+    const std::vector<std::uint8_t> source = Picture5x2();
+    ASSERT_TRUE(WriteScreenshot(source.data(), 24, 5, 2, name));
+    EXPECT_STREQ(name, "screen042.bmp");
+    EXPECT_EQ(ReadAll("screen040.BMP").size(), 3u) << "a look-alike is never written over";
 }
 
 TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {
