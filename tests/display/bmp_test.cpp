@@ -125,21 +125,28 @@ TEST_F(ScreenshotFiles, OnlyAScreenshotsExactNameTakesItsNumber) {
         std::snprintf(name, sizeof name, "screen%03d.bmp", k);
         Touch(name);
     }
-    for (const char* lookalike :
-         {"screen04.bmp", "screen0400.bmp", "screen040.bmp.tmp", "xscreen040.bmp", "screen04a.bmp",
-          "screen-40.bmp", "screen040.BMP", "Screen040.bmp", "screen999.bmp", "screen040.bm"}) {
-        Touch(lookalike);
-    }
+    std::vector<std::string> lookalikes = {"screen04.bmp",   "screen0400.bmp", "screen040.bmp.tmp",
+                                           "xscreen040.bmp", "screen04a.bmp",  "screen-40.bmp",
+                                           "screen999.bmp",  "screen040.bm"};
+#if !defined(_WIN32)
+    // Names that differ in case only, where the file system tells them apart (not on Windows).
+    lookalikes.insert(lookalikes.end(), {"screen040.BMP", "Screen040.bmp"});
+#endif
+    for (const std::string& lookalike : lookalikes) Touch(lookalike);
     FindScreenshotName(name);
     EXPECT_STREQ(name, "screen040.bmp");
     std::filesystem::create_directory("screen040.bmp");
+#if defined(_WIN32)
+    std::filesystem::create_directory("screen041.bmp");
+#else
     std::filesystem::create_symlink("missing", "screen041.bmp");
+#endif
     FindScreenshotName(name);
     EXPECT_STREQ(name, "screen042.bmp");
     const std::vector<std::uint8_t> source = Picture5x2();
     ASSERT_TRUE(WriteScreenshot(source.data(), 24, 5, 2, name));
     EXPECT_STREQ(name, "screen042.bmp");
-    EXPECT_EQ(ReadAll("screen040.BMP").size(), 3u) << "a look-alike is never written over";
+    EXPECT_EQ(ReadAll("screen040.bmp.tmp").size(), 3u) << "a look-alike is never written over";
 }
 
 TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {

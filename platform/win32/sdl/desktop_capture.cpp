@@ -144,6 +144,8 @@ bool CaptureDrawable(Display* display, Drawable drawable, int width, int height,
     bool read = true;
     {
         SharedBand shared(display, attributes.visual, attributes.depth, readWidth);
+        // A segment the server refused (a display on another machine) is no failure of the reading.
+        xErrorSeen = false;
         for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
             const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
             BYTE* band = bits + static_cast<std::size_t>(bandTop) * pitch;
