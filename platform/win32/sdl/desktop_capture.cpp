@@ -71,8 +71,8 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
 constexpr int rowsPerBand = 64;
 
 // A band-sized image in a segment of shared memory that the server writes into (MIT-SHM): no
-// pixel goes through the connection, which at 1024 x 768 took about as long as the rest of a frame.
-// The segment is marked for removal as soon as the server has it, so that nothing outlives the
+// pixel goes through the connection. A segment of the whole picture was slower: its fresh pages cost
+// more than the round trips of the bands. The segment is marked for removal as soon as the server has it, so that nothing outlives the
 // process however it ends. Ready() is false where the server has no MIT-SHM (a remote display) or
 // refuses the segment; the pixels are then read through the connection.
 class SharedBand {
