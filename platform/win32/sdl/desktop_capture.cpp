@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -71,13 +72,14 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
 constexpr int rowsPerBand = 64;
 
 // A band-sized image in a segment of shared memory that the server writes into (MIT-SHM): no
-// pixel goes through the connection. A segment of the whole picture was slower: its fresh pages cost
-// more than the round trips of the bands. The segment is marked for removal as soon as the server has it, so that nothing outlives the
-// process however it ends. Ready() is false where the server has no MIT-SHM (a remote display) or
-// refuses the segment; the pixels are then read through the connection.
+// pixel goes through the connection. The segment is marked for removal as soon as the server has
+// it, so that nothing outlives the process however it ends. Ready() is false where the server has
+// no MIT-SHM (a remote display) or refuses the segment; the pixels are then read through the
+// connection.
 class SharedBand {
 public:
-    SharedBand(Display* display, Visual* visual, int depth, int width) : display(display) {
+    SharedBand(Display* display, Visual* visual, int depth, int width)
+        : display(display), visual(visual), depth(depth), width(width) {
         if (!XShmQueryExtension(display)) return;
         image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
                                 static_cast<unsigned>(width), rowsPerBand);
@@ -112,6 +114,12 @@ public:
     }
 
     bool Ready() const { return attached; }
+    bool Fits(Display* other, Visual* otherVisual, int otherDepth, int otherWidth) const {
+        return other == display && otherVisual == visual && otherDepth == depth && otherWidth == width;
+    }
+    Display* Owner() const { return display; }
+    // Lets the segment go without a word to the server, whose connection may be gone.
+    void Forget() { attached = false; }
 
     // rows (at most rowsPerBand) rows from the drawable at (0, top), or null.
     XImage* Read(Drawable drawable, int top, int rows) {
@@ -123,10 +131,61 @@ public:
 
 private:
     Display* display;
+    Visual* visual;
+    int depth;
+    int width;
     XShmSegmentInfo segment = {};
     XImage* image = nullptr;
     bool attached = false;
 };
+
+// The segment is kept from one reading to the next, for the same display and width: with F12 held
+// the screen is read once a frame, and a fresh segment each time cost two round trips more and its
+// pages faulted in anew, by the server and here. Null where there is no segment to be had.
+SharedBand* keptBand = nullptr;
+
+// Lets the kept segment go; without a word to the server when it may belong to a connection that
+// is gone (another display, or one that refused it).
+void DropKeptBand(bool tellServer) {
+    if (keptBand == nullptr) return;
+    if (!tellServer) keptBand->Forget();
+    delete keptBand;
+    keptBand = nullptr;
+}
+
+SharedBand* KeptBand(Display* display, Visual* visual, int depth, int width) {
+    if (keptBand != nullptr && keptBand->Fits(display, visual, depth, width)) return keptBand;
+    DropKeptBand(keptBand != nullptr && keptBand->Owner() == display);
+    keptBand = new (std::nothrow) SharedBand(display, visual, depth, width);
+    return keptBand;
+}
+
+// Reads the bands of rows [0, readHeight) x [0, readWidth) into the picture, through the kept
+// segment or through the connection; false on an X error (a drawable partly off the screen).
+bool ReadBands(Display* display, Drawable drawable, SharedBand* shared, int readWidth, int readHeight,
+               BYTE* bits, int pitch) {
+    for (int bandTop = 0; bandTop < readHeight; bandTop += rowsPerBand) {
+        const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
+        BYTE* band = bits + static_cast<std::size_t>(bandTop) * pitch;
+        if (shared != nullptr) {
+            XImage* image = shared->Read(drawable, bandTop, bandRows);
+            if (image == nullptr) return false;
+            CopyBand(image, readWidth, bandRows, band, pitch);
+            continue;
+        }
+        XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
+                                  static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
+        // XGetImage waits for its reply: an error has reached the handler by now, and the image is
+        // then null.
+        if (image == nullptr || xErrorSeen) {
+            if (image != nullptr) XDestroyImage(image);
+            return false;
+        }
+        CopyBand(image, readWidth, bandRows, band, pitch);
+        XDestroyImage(image);
+    }
+    return true;
+}
 
 // Reads width x height pixels from the drawable's top-left corner (clipped to its size; the rest
 // of the picture black) as A8R8G8B8 rows with opaque alpha.
@@ -141,36 +200,18 @@ bool CaptureDrawable(Display* display, Drawable drawable, int width, int height,
     XSync(display, False);
     xErrorSeen = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
-    bool read = true;
-    {
-        SharedBand shared(display, attributes.visual, attributes.depth, readWidth);
-        // A segment the server refused (a display on another machine) is no failure of the reading.
+    SharedBand* shared = KeptBand(display, attributes.visual, attributes.depth, readWidth);
+    // A segment the server refused (a display on another machine) is no failure of the reading.
+    xErrorSeen = false;
+    bool read = false;
+    if (shared != nullptr && shared->Ready()) {
+        read = ReadBands(display, drawable, shared, readWidth, readHeight, bits, pitch);
+        // A kept segment the server no longer knows (a new connection) is let go, and the
+        // connection tried.
+        if (!read) DropKeptBand(false);
         xErrorSeen = false;
-        for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
-            const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
-            BYTE* band = bits + static_cast<std::size_t>(bandTop) * pitch;
-            if (shared.Ready()) {
-                XImage* image = shared.Read(drawable, bandTop, bandRows);
-                if (image == nullptr) {
-                    read = false;
-                    break;
-                }
-                CopyBand(image, readWidth, bandRows, band, pitch);
-                continue;
-            }
-            XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
-                                      static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
-            // XGetImage waits for its reply: an error has reached the handler by now, and the image
-            // is then null.
-            if (image == nullptr || xErrorSeen) {
-                if (image != nullptr) XDestroyImage(image);
-                read = false;
-                break;
-            }
-            CopyBand(image, readWidth, bandRows, band, pitch);
-            XDestroyImage(image);
-        }
     }
+    if (!read) read = ReadBands(display, drawable, nullptr, readWidth, readHeight, bits, pitch);
     XSetErrorHandler(previous);
     if (!read) return false;
     // Beyond the drawable the picture is opaque black.
