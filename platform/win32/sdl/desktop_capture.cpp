@@ -67,9 +67,10 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
     }
 }
 
-// The pixels are read in bands of rows: what is held besides the picture is a band, not a second
-// picture.
-constexpr int rowsPerBand = 64;
+// The pixels are read in bands of rows: what is held besides the picture is a band (1 MiB at 1024
+// pixels a row), not a second picture; 256 rows a band took about as long as 64 with the segment
+// kept, in a quarter of the round trips.
+constexpr int rowsPerBand = 256;
 
 // A band-sized image in a segment of shared memory that the server writes into (MIT-SHM): no
 // pixel goes through the connection. The segment is marked for removal as soon as the server has
