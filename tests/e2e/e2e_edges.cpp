@@ -182,7 +182,20 @@ TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
         OnDisplay on(second.Name());
         KeyDown("F12");
     }
-    SleepSeconds(1.0);
+    // Held until each has written a few shots, not for a set time: at these sizes the two together
+    // can fill all 999 names within a second, and screen998.bmp is then replaced, as it should be.
+    const auto bothWrote = [&] {
+        std::map<std::uintmax_t, int> bySize;
+        for (const std::string& name : ScreenshotFiles(dir)) {
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(fs::path(dir) / name, error);
+            if (!error) ++bySize[size];
+        }
+        int sizes = 0;
+        for (const auto& entry : bySize) sizes += entry.second >= 4;
+        return sizes >= 2;
+    };
+    EXPECT_TRUE(WaitUntil(bothWrote, 20));
     for (const std::string& name : {first.Name(), second.Name()}) {
         OnDisplay on(name);
         KeyUp("F12");
