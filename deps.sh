@@ -17,6 +17,8 @@ run_packages=(
   g++ cmake ninja-build pkg-config python3
   # libraries under the platform stand-in, and the OpenGL driver that draws
   libsdl2-dev libepoxy-dev libx11-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
+  # MIT-SHM, through which screenshots read the screen
+  libxext-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # fonts: Liberation Sans stands in for Arial; SDL's X11 message boxes draw with the core X fonts
   fonts-liberation2 fontconfig xfonts-base

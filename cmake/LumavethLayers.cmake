@@ -62,7 +62,7 @@ if(NOT WIN32)
     LIBS lumaveth_platform_api PkgConfig::SDL2)
   if(NOT EMSCRIPTEN)
     lumaveth_sight(lumaveth_sight_win32_sdl FOLDERS platform/win32/sdl platform/win32/core platform/win32/bridge
-      LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::X11)
+      LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XEXT)
     lumaveth_sight(lumaveth_sight_win32_headless FOLDERS platform/win32/headless platform/win32/core
       LIBS lumaveth_platform_api)
   endif()

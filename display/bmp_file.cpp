@@ -4,11 +4,13 @@
 #include "display/bmp_file.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "display/screenshot_file.h"
@@ -43,12 +45,61 @@ void FormatScreenshotName(int number, char* name) {
     std::snprintf(name, 14, "screen%03u.bmp", static_cast<unsigned>(number) % 1000u);
 }
 
+// Which names of screenshots the folder has. The first few are looked at one by one; past those the
+// folder is read once, so that a folder of hundreds of shots takes a few calls rather than a look
+// at each name before the free one, and a folder of many other files is not read for each shot.
+// What the reading found is only a hint: a number it leaves out is still looked at by name (a file
+// system that ignores case, or an entry made since, has it under another spelling).
+class TakenNames {
+public:
+    bool Taken(int number, const char* name) {
+        if (!folderRead && ++looks > looksBeforeReading) ReadFolder();
+        if (found[static_cast<std::size_t>(number)]) return true;
+        return EntryExists(name);
+    }
+
+private:
+    static constexpr int looksBeforeReading = 32;
+
+    void ReadFolder() {
+        folderRead = true;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
+             entry.increment(error)) {
+            const int number = NumberOf(entry->path().filename().native());
+            if (number >= 0) found[static_cast<std::size_t>(number)] = true;
+        }
+    }
+
+    // The number of a name spelt exactly as a screenshot's, or -1.
+    template <typename Char>
+    static int NumberOf(const std::basic_string<Char>& name) {
+        constexpr const char pattern[] = "screen###.bmp";
+        if (name.size() != sizeof pattern - 1) return -1;
+        int number = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (pattern[i] != '#') {
+                if (name[i] != static_cast<Char>(pattern[i])) return -1;
+            } else if (name[i] >= '0' && name[i] <= '9') {
+                number = number * 10 + static_cast<int>(name[i] - '0');
+            } else {
+                return -1;
+            }
+        }
+        return number <= lastScreenshotNumber ? number : -1;
+    }
+
+    int looks = 0;
+    bool folderRead = false;
+    std::bitset<lastScreenshotNumber + 1> found;
+};
+
 // The first number from `from` whose name has no entry; 998 when all up to it exist.
-int FindFreeNumber(int from) {
+int FindFreeNumber(TakenNames& taken, int from) {
     char name[14];
     for (int k = from; k < lastScreenshotNumber; ++k) {
         FormatScreenshotName(k, name);
-        if (!EntryExists(name)) return k;
+        if (!taken.Taken(k, name)) return k;
     }
     return lastScreenshotNumber;
 }
@@ -58,15 +109,20 @@ int FindFreeNumber(int from) {
 std::atomic<bool> anonymousFilesNamed{true};
 
 bool WritePicture(ScreenshotFile& file, const std::uint8_t* source, int pitch, int width, int height,
-                  std::uint8_t* row) {
+                  std::uint8_t* block, int rowsPerBlock) {
     std::uint8_t headers[bmpHeaderSize];
     WriteBmpHeaders(headers, width, height);
     if (!file.Write(headers, bmpHeaderSize)) return false;
     const std::size_t rowSize = BmpRowSize(width);
-    // BMP rows go bottom-up: the picture's last row first.
-    for (int y = height - 1; y >= 0; --y) {
-        ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, 1, row);
-        if (rowSize > 0 && !file.Write(row, rowSize)) return false;
+    if (rowSize > 0) {
+        // BMP rows go bottom-up: the picture's last rows first, a block of them per write.
+        for (int end = height; end > 0;) {
+            const int rows = end < rowsPerBlock ? end : rowsPerBlock;
+            const int top = end - rows;
+            ConvertToBmpRows(source + static_cast<std::ptrdiff_t>(top) * pitch, pitch, width, rows, block);
+            if (!file.Write(block, rowSize * static_cast<std::size_t>(rows))) return false;
+            end = top;
+        }
     }
     // A full disk may show only when the file is closed: Finish says so.
     return file.Finish();
@@ -75,7 +131,8 @@ bool WritePicture(ScreenshotFile& file, const std::uint8_t* source, int pitch, i
 // Gives the finished file the first free name from screen000.bmp on; a name taken after the search
 // saw it free is passed over. All taken: screen998.bmp is replaced.
 ScreenshotFile::Claim ClaimFirstFreeName(ScreenshotFile& file, char* name) {
-    for (int k = FindFreeNumber(0); k <= lastScreenshotNumber; k = FindFreeNumber(k + 1)) {
+    TakenNames taken;
+    for (int k = FindFreeNumber(taken, 0); k <= lastScreenshotNumber; k = FindFreeNumber(taken, k + 1)) {
         FormatScreenshotName(k, name);
         const ScreenshotFile::Claim claim = file.ClaimName(name);
         if (claim != ScreenshotFile::Claim::Taken) return claim;
@@ -127,30 +184,36 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
         const std::uint8_t* from = source + static_cast<std::ptrdiff_t>(height - 1 - i) * pitch;
         std::uint8_t* to = image + static_cast<std::size_t>(i) * rowSize;
         // A8R8G8B8 lies in memory as blue, green, red, alpha: the first three bytes are BMP's order.
-        for (int x = 0; x < width; ++x) {
-            to[3 * x + 0] = from[4 * x + 0];
-            to[3 * x + 1] = from[4 * x + 1];
-            to[3 * x + 2] = from[4 * x + 2];
-        }
+        // Each pixel but the last goes over as four bytes, the fourth overwritten by the next pixel.
+        for (int x = 0; x + 1 < width; ++x) std::memcpy(to + 3 * x, from + 4 * x, 4);
+        if (width > 0) std::memcpy(to + 3 * (width - 1), from + 4 * (width - 1), 3);
         std::memset(to + 3 * static_cast<std::size_t>(width), 0,
                     rowSize - 3 * static_cast<std::size_t>(width));
     }
 }
 
-void FindScreenshotName(char* name) { FormatScreenshotName(FindFreeNumber(0), name); }
+void FindScreenshotName(char* name) {
+    TakenNames taken;
+    FormatScreenshotName(FindFreeNumber(taken, 0), name);
+}
 
 bool WriteScreenshot(const std::uint8_t* source, int pitch, int width, int height, char* name) {
-    // One BMP row at a time: the picture is never held a second time, converted.
+    // Converted a block of rows at a time: the picture is never held a second time, and the file
+    // gets a few dozen writes rather than one per row, which cost the kernel about four times
+    // as much at 1024 x 768 (3 KiB each).
     const std::size_t rowSize = BmpRowSize(width);
-    std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowSize > 0 ? rowSize : 1]);
-    if (row == nullptr) return false;
+    const int rowsPerBlock =
+        rowSize > 0 && rowSize < screenshotBlockBytes ? static_cast<int>(screenshotBlockBytes / rowSize) : 1;
+    const std::size_t blockSize = rowSize * static_cast<std::size_t>(rowsPerBlock);
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize > 0 ? blockSize : 1]);
+    if (block == nullptr) return false;
     bool anonymousFailed = false;
     for (const ScreenshotFile::Kind kind : {ScreenshotFile::Kind::Anonymous, ScreenshotFile::Kind::Named}) {
         if (kind == ScreenshotFile::Kind::Anonymous && !anonymousFilesNamed) continue;
         ScreenshotFile file;
         // Where anonymous files are refused (Windows, some file systems) a named one is made.
         if (!file.Create(kind)) continue;
-        if (!WritePicture(file, source, pitch, width, height, row.get())) return false;
+        if (!WritePicture(file, source, pitch, width, height, block.get(), rowsPerBlock)) return false;
         const ScreenshotFile::Claim claim = ClaimFirstFreeName(file, name);
         if (claim == ScreenshotFile::Claim::Done) {
             if (anonymousFailed) anonymousFilesNamed = false;

@@ -25,8 +25,12 @@ void ConvertToBmpRows(const std::uint8_t* source, int pitch, int width, int heig
 // name holds at least 14 bytes.
 void FindScreenshotName(char* name);
 
+// The rows of a screenshot are converted and written in blocks of about this size (one row when a
+// row is larger).
+inline constexpr std::size_t screenshotBlockBytes = 64 * 1024;
+
 // Writes the headers and the picture's A8R8G8B8 rows (top-down, pitch bytes apart), converted a
-// row at a time as they go out, into a new file of the working directory that has no screenshot's
+// block of rows at a time as they go out, into a new file of the working directory that has no screenshot's
 // name yet (screenshot_file.h), and once every byte is written gives it the first free name from
 // screen000.bmp on, claimed so that nothing there is replaced: a name another program (or anything
 // else) took in the meantime is passed over for the next free one. With all 999 names taken,

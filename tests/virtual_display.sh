@@ -14,6 +14,8 @@
 # and on SIGTERM it removes its socket. So call StartXvfb in the shell that lives as long as the
 # display is needed, not in a subshell or a command substitution. StopXvfb stops it sooner.
 # No file is made to start it: the display number comes through a pipe.
+# LUMAVETH_XVFB_OPTIONS adds options of Xvfb's own (e.g. "-extension MIT-SHM" for a server
+# without shared memory).
 
 StartXvfb() {
   local size=$1 fd number=""
@@ -24,7 +26,9 @@ StartXvfb() {
     return 1
   fi
   exec {fd}< <(exec 3>&1 >/dev/null 2>&1
-    exec setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@")
+    # shellcheck disable=SC2086  # the options are words
+    exec setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+      ${LUMAVETH_XVFB_OPTIONS:-} "$@")
   xvfb_pid=$!
   read -r -t 20 number <&"$fd" || true
   exec {fd}<&-

@@ -1,6 +1,8 @@
 // GetFrontBuffer: the picture on the display at the display mode's size, A8R8G8B8 rows top-down.
 // Fullscreen it is the last presented frame; windowed it is the whole desktop. Where the desktop
 // cannot be read (SDL's offscreen driver), the device keeps the last frame for it.
+#include <iterator>
+
 #include "gl_device_fixture.h"
 
 namespace {
@@ -31,6 +33,35 @@ TEST_F(FrontBufferTest, FullscreenFrontBufferIsTheLastPresentedFrame) {
 
     Picture after = PresentAndRead();
     EXPECT_EQ(after.Rgb(width / 2, height / 2), 0x0000FFu);
+}
+
+// A run of shots, one in the middle of each frame as while F12 is held: each holds the frame
+// presented just before it, every pixel of it, and none of the frame being drawn (already partly
+// drawn, and handed to the driver, when the shot is taken).
+TEST_F(FrontBufferTest, EachShotOfARunHoldsTheFramePresentedBeforeIt) {
+    CreateDisplaySizedDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
+    UseScreenSpaceStates();
+    const DWORD colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    DWORD presented = 0;
+    int marked = -1;  // the column of the presented frame's mark
+    for (int frame = 0; frame < static_cast<int>(std::size(colors)); ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colors[frame], 1, 0);
+        device->BeginScene();
+        const int mark = 8 * frame;
+        FillRect(static_cast<float>(mark), 0, static_cast<float>(mark + 8), 8, 0xFF808080);
+        if (frame > 0) {
+            Picture shot = ReadFront();
+            ASSERT_EQ(shot.width, width);
+            EXPECT_EQ(shot.Count(0, 0, width, height, presented & 0xFFFFFF), width * height - 64);
+            EXPECT_EQ(shot.Count(marked, 0, marked + 8, 8, 0x808080), 64) << "the presented frame's mark";
+        }
+        device->EndScene();
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        presented = colors[frame];
+        marked = mark;
+    }
 }
 
 // A fullscreen device covers the display with its window wherever the window was: its front

@@ -116,6 +116,39 @@ TEST_F(ScreenshotFiles, NameSearchTakesTheFirstGap) {
         << "the search creates nothing";
 }
 
+// Entries whose names only look like a screenshot's take no number; a screenshot's own name does,
+// whatever kind of entry holds it. Past the first few dozen names the folder is read at once: the
+// names there are the ones looked at.
+TEST_F(ScreenshotFiles, OnlyAScreenshotsExactNameTakesItsNumber) {
+    char name[16];
+    for (int k = 0; k < 40; ++k) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", k);
+        Touch(name);
+    }
+    std::vector<std::string> lookalikes = {"screen04.bmp",   "screen0400.bmp", "screen040.bmp.tmp",
+                                           "xscreen040.bmp", "screen04a.bmp",  "screen-40.bmp",
+                                           "screen999.bmp",  "screen040.bm"};
+#if !defined(_WIN32)
+    // Names that differ in case only, where the file system tells them apart (not on Windows).
+    lookalikes.insert(lookalikes.end(), {"screen040.BMP", "Screen040.bmp"});
+#endif
+    for (const std::string& lookalike : lookalikes) Touch(lookalike);
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen040.bmp");
+    std::filesystem::create_directory("screen040.bmp");
+#if defined(_WIN32)
+    std::filesystem::create_directory("screen041.bmp");
+#else
+    std::filesystem::create_symlink("missing", "screen041.bmp");
+#endif
+    FindScreenshotName(name);
+    EXPECT_STREQ(name, "screen042.bmp");
+    const std::vector<std::uint8_t> source = Picture5x2();
+    ASSERT_TRUE(WriteScreenshot(source.data(), 24, 5, 2, name));
+    EXPECT_STREQ(name, "screen042.bmp");
+    EXPECT_EQ(ReadAll("screen040.bmp.tmp").size(), 3u) << "a look-alike is never written over";
+}
+
 TEST_F(ScreenshotFiles, AllNamesTakenOverwritesScreen998) {
     char name[16];
     for (int k = 0; k <= 998; ++k) {
@@ -148,6 +181,30 @@ TEST_F(ScreenshotFiles, WrittenFileIsHeadersThenRows) {
     expected.insert(expected.end(), rows.begin(), rows.end());
     EXPECT_EQ(ReadAll("screen000.bmp"), expected);
     EXPECT_EQ(Entries(), std::vector<std::string>{"screen000.bmp"});
+}
+
+// Pictures larger than one block of rows: a file the same as the whole picture converted at once,
+// the blocks in bottom-up order with the last one partial; a row larger than a block goes alone.
+TEST_F(ScreenshotFiles, PicturesOfManyBlocksAreWrittenInRowOrder) {
+    struct Size {
+        int width;
+        int height;
+    };
+    const Size sizes[] = {{1000, 50}, {1024, 768}, {30000, 3}};
+    for (const Size& size : sizes) {
+        const int pitch = size.width * 4 + 8;
+        ASSERT_GT(BmpImageSize(size.width, size.height), 2 * screenshotBlockBytes);
+        std::vector<std::uint8_t> source(static_cast<std::size_t>(pitch) * size.height);
+        for (std::size_t i = 0; i < source.size(); ++i)
+            source[i] = static_cast<std::uint8_t>(i * 7 + i / 4093);
+        std::vector<std::uint8_t> expected(bmpHeaderSize + BmpImageSize(size.width, size.height));
+        WriteBmpHeaders(expected.data(), size.width, size.height);
+        ConvertToBmpRows(source.data(), pitch, size.width, size.height, expected.data() + bmpHeaderSize);
+        char name[16];
+        ASSERT_TRUE(WriteScreenshot(source.data(), pitch, size.width, size.height, name));
+        EXPECT_TRUE(ReadAll(name) == expected) << size.width << " x " << size.height;
+        std::filesystem::remove(name);
+    }
 }
 
 // A folder where a screenshot would go is passed over; one at screen998.bmp when every name is

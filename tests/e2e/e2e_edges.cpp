@@ -195,12 +195,14 @@ TEST_F(Edges, TwoProgramsInOneFolderKeepEveryShot) {
         }
         return counts;
     };
-    WaitUntil(
+    // Held until each has written a few shots, not for a set time: at these sizes the two together
+    // can fill all 999 names within a second, and screen998.bmp is then replaced, as it should be.
+    EXPECT_TRUE(WaitUntil(
         [&] {
             const std::map<std::uintmax_t, int> counts = shotsBySize();
             return counts.size() == 2 && counts.begin()->second >= 3 && counts.rbegin()->second >= 3;
         },
-        1.0);
+        20));
     for (const std::string& name : {first.Name(), second.Name()}) {
         OnDisplay on(name);
         KeyUp("F12");

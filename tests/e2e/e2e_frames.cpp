@@ -1,10 +1,14 @@
 // What the running program draws, read back from the screenshots it writes with F12.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bmp_reader.h"
 #include "program_runner.h"
@@ -187,6 +191,60 @@ TEST_F(ProgramFrames, TheSurfaceMovesRightToLeftAtNinetyDegreesPerSecond) {
     double expected = 300.0 / std::tan(M_PI / 8) * std::sin(turn) / (3 - std::cos(turn));
     EXPECT_LT(shift, 0) << "the surface moves from right to left";
     EXPECT_NEAR(-shift, expected, expected * 0.3) << "after " << seconds << " s";
+}
+
+// The ids of the process's threads, as /proc lists them.
+std::vector<pid_t> ThreadsOf(pid_t pid) {
+    std::vector<pid_t> threads;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* tasks = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(tasks)) {
+            if (entry->d_name[0] != '.') threads.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+        }
+        closedir(tasks);
+    }
+    return threads;
+}
+
+// The cores a user gives the running program (as `taskset -a -p -c CORE PID` does) are the ones
+// all its threads keep, the presenting one too, however long it draws: the program never puts a
+// thread back on the cores it had at the start.
+TEST_F(ProgramFrames, ThreadsKeepTheCoresTheUserGivesTheRunningProgram) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "one core only: nothing to narrow";
+    int core = -1;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, &allowed)) core = c;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    const std::vector<pid_t> before = ThreadsOf(program->Pid());
+    ASSERT_FALSE(before.empty());
+    for (const pid_t thread : before) EXPECT_EQ(sched_setaffinity(thread, sizeof one, &one), 0) << thread;
+    // Looked at every few milliseconds for longer than anything the program might do once a second:
+    // not one look finds a thread allowed elsewhere.
+    int looks = 0;
+    int elsewhere = 0;
+    std::string first;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < until) {
+        for (const pid_t thread : ThreadsOf(program->Pid())) {
+            cpu_set_t now;
+            if (sched_getaffinity(thread, sizeof now, &now) != 0) continue;  // ended meanwhile
+            ++looks;
+            if (CPU_EQUAL(&now, &one)) continue;
+            if (elsewhere++ == 0) {
+                first = "thread " + std::to_string(thread) + " allowed " + std::to_string(CPU_COUNT(&now)) +
+                        " cores";
+            }
+        }
+        SleepSeconds(0.002);
+    }
+    ASSERT_TRUE(program->Running()) << ReadFile(program->Output());
+    EXPECT_EQ(elsewhere, 0) << "of " << looks << " looks; first " << first << ", not only core " << core;
+    Quit();
 }
 
 }  // namespace

@@ -162,8 +162,6 @@ HRESULT GlDevice::Initialize() {
 }
 
 GlDevice::~GlDevice() {
-    // Before the context goes, so that nothing it stops or starts runs held on one core.
-    drawThreadCore.Release();
     if (context != nullptr) {
         MakeCurrent();
         DeleteStateBlocks();

@@ -34,7 +34,6 @@
 #include "platform/com/com_object.h"
 #include "platform/d3d8/gl/back_buffer.h"
 #include "platform/d3d8/gl/conversions.h"
-#include "platform/d3d8/gl/draw_thread_core.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/d3d8/gl/gl_limits.h"
@@ -293,8 +292,6 @@ private:
     bool inScene = false;
 
     BackBuffer backBuffer;
-    // The presenting thread kept on one core between looks; let go when the device goes.
-    DrawThreadCore drawThreadCore;
     ShaderProgram program;
     ShadingState shading;
     // What OpenGL has, and the categories of the state below that it does not have yet.

@@ -114,6 +114,10 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* destSurface) {
     const int width = static_cast<int>(mode.Width);
     const int height = static_cast<int>(mode.Height);
     if (desktopReadable) {
+        // What the frame has drawn so far goes to the driver first: llvmpipe's threads rasterize
+        // it while the display's pixels are read, instead of after, in the swap.
+        MakeCurrent();
+        glFlush();
         // Fullscreen, the display is this window's, wherever the window lies: its pixels are read.
         const bool read = fullscreen
                               ? CaptureWindow(window, width, height, surface->Bits(), surface->Pitch())

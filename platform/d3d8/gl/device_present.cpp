@@ -176,7 +176,6 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     }
     D3D8GL_CHECK();
     SDL_GL_SwapWindow(window);
-    drawThreadCore.AfterPresent();
     // The window may have changed size since the last frame: draw the next one where it fits.
     ChooseDrawTarget(windowWidth, windowHeight);
     rebound = rebound || drawDirect != wasDirect;

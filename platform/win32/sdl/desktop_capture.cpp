@@ -1,11 +1,17 @@
-// Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer.
+// Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer:
+// through shared memory (MIT-SHM) where the server offers it, else through the connection.
 #include "platform/win32/bridge/sdl_bridge.h"
 #include "platform/win32/sdl/x11_window.h"
 
 #include <SDL.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -42,9 +48,13 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
     for (int row = 0; row < rows; ++row) {
         BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
         if (direct32) {
-            std::memcpy(destination, image->data + static_cast<std::size_t>(row) * image->bytes_per_line,
-                        static_cast<std::size_t>(readWidth) * 4);
-            for (int column = 0; column < readWidth; ++column) destination[column * 4 + 3] = 0xFF;
+            const char* source = image->data + static_cast<std::size_t>(row) * image->bytes_per_line;
+            for (int column = 0; column < readWidth; ++column) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + column * 4, 4);
+                pixel |= 0xFF000000u;
+                std::memcpy(destination + column * 4, &pixel, 4);
+            }
         } else {
             for (int column = 0; column < readWidth; ++column) {
                 const unsigned long pixel = XGetPixel(image, column, row);
@@ -57,52 +67,161 @@ void CopyBand(XImage* image, int readWidth, int rows, BYTE* bits, int pitch) {
     }
 }
 
-// Reads width x height pixels from the drawable's top-left corner (clipped to its size; the rest
-// of the picture black) as A8R8G8B8 rows with opaque alpha.
-bool CaptureDrawable(Display* display, Drawable drawable, int width, int height, BYTE* bits, int pitch) {
-    // The drawable's size now, not at connection time: a mode change may have altered the screen.
-    Window rootReturn = 0;
-    int x = 0, y = 0;
-    unsigned int drawableWidth = 0, drawableHeight = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display, drawable, &rootReturn, &x, &y, &drawableWidth, &drawableHeight, &border,
-                      &depth))
-        return false;
-    const int readWidth = width < static_cast<int>(drawableWidth) ? width : static_cast<int>(drawableWidth);
-    const int readHeight =
-        height < static_cast<int>(drawableHeight) ? height : static_cast<int>(drawableHeight);
-    if (readWidth <= 0 || readHeight <= 0) return false;
+// The pixels are read in bands of rows: what is held besides the picture is a band (1 MiB at 1024
+// pixels a row), not a second picture; 256 rows a band took about as long as 64 with the segment
+// kept, in a quarter of the round trips.
+constexpr int rowsPerBand = 256;
 
-    for (int row = 0; row < height; ++row)
-        std::memset(bits + static_cast<std::size_t>(row) * pitch, 0, width * 4u);
-    // The pixels are read in bands of rows: X's copy of them is then a band, not a second picture.
-    constexpr int rowsPerBand = 64;
-    XSync(display, False);
-    xErrorSeen = false;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
-    bool read = true;
-    for (int bandTop = 0; bandTop < readHeight && read; bandTop += rowsPerBand) {
+// A band-sized image in a segment of shared memory that the server writes into (MIT-SHM): no
+// pixel goes through the connection. The segment is marked for removal as soon as the server has
+// it, so that nothing outlives the process however it ends. Ready() is false where the server has
+// no MIT-SHM (a remote display) or refuses the segment; the pixels are then read through the
+// connection.
+class SharedBand {
+public:
+    SharedBand(Display* display, Visual* visual, int depth, int width)
+        : display(display), visual(visual), depth(depth), width(width) {
+        if (!XShmQueryExtension(display)) return;
+        image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
+                                static_cast<unsigned>(width), rowsPerBand);
+        if (image == nullptr) return;
+        segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * rowsPerBand,
+                               IPC_CREAT | 0600);
+        if (segment.shmid < 0) return;
+        void* address = shmat(segment.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            shmctl(segment.shmid, IPC_RMID, nullptr);
+            return;
+        }
+        segment.shmaddr = static_cast<char*>(address);
+        image->data = segment.shmaddr;
+        segment.readOnly = False;
+        xErrorSeen = false;
+        attached = XShmAttach(display, &segment) && (XSync(display, False), !xErrorSeen);
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+    }
+    SharedBand(const SharedBand&) = delete;
+    SharedBand& operator=(const SharedBand&) = delete;
+    ~SharedBand() {
+        if (attached) {
+            XShmDetach(display, &segment);
+            XSync(display, False);
+        }
+        if (segment.shmaddr != nullptr) shmdt(segment.shmaddr);
+        if (image != nullptr) {
+            image->data = nullptr;  // the segment's, not the heap's
+            XDestroyImage(image);
+        }
+    }
+
+    bool Ready() const { return attached; }
+    bool Fits(Display* other, Visual* otherVisual, int otherDepth, int otherWidth) const {
+        return other == display && otherVisual == visual && otherDepth == depth && otherWidth == width;
+    }
+    Display* Owner() const { return display; }
+    // Lets the segment go without a word to the server, whose connection may be gone.
+    void Forget() { attached = false; }
+
+    // rows (at most rowsPerBand) rows from the drawable at (0, top), or null.
+    XImage* Read(Drawable drawable, int top, int rows) {
+        image->height = rows;
+        xErrorSeen = false;
+        if (!XShmGetImage(display, drawable, image, 0, top, AllPlanes) || xErrorSeen) return nullptr;
+        return image;
+    }
+
+private:
+    Display* display;
+    Visual* visual;
+    int depth;
+    int width;
+    XShmSegmentInfo segment = {};
+    XImage* image = nullptr;
+    bool attached = false;
+};
+
+// The segment is kept from one reading to the next, for the same display and width: with F12 held
+// the screen is read once a frame, and a fresh segment each time cost two round trips more and its
+// pages faulted in anew, by the server and here. Null where there is no segment to be had.
+SharedBand* keptBand = nullptr;
+
+// Lets the kept segment go; without a word to the server when it may belong to a connection that
+// is gone (another display, or one that refused it).
+void DropKeptBand(bool tellServer) {
+    if (keptBand == nullptr) return;
+    if (!tellServer) keptBand->Forget();
+    delete keptBand;
+    keptBand = nullptr;
+}
+
+SharedBand* KeptBand(Display* display, Visual* visual, int depth, int width) {
+    if (keptBand != nullptr && keptBand->Fits(display, visual, depth, width)) return keptBand;
+    DropKeptBand(keptBand != nullptr && keptBand->Owner() == display);
+    keptBand = new (std::nothrow) SharedBand(display, visual, depth, width);
+    return keptBand;
+}
+
+// Reads the bands of rows [0, readHeight) x [0, readWidth) into the picture, through the kept
+// segment or through the connection; false on an X error (a drawable partly off the screen).
+bool ReadBands(Display* display, Drawable drawable, SharedBand* shared, int readWidth, int readHeight,
+               BYTE* bits, int pitch) {
+    for (int bandTop = 0; bandTop < readHeight; bandTop += rowsPerBand) {
         const int bandRows = readHeight - bandTop < rowsPerBand ? readHeight - bandTop : rowsPerBand;
+        BYTE* band = bits + static_cast<std::size_t>(bandTop) * pitch;
+        if (shared != nullptr) {
+            XImage* image = shared->Read(drawable, bandTop, bandRows);
+            if (image == nullptr) return false;
+            CopyBand(image, readWidth, bandRows, band, pitch);
+            continue;
+        }
         XImage* image = XGetImage(display, drawable, 0, bandTop, static_cast<unsigned>(readWidth),
                                   static_cast<unsigned>(bandRows), AllPlanes, ZPixmap);
         // XGetImage waits for its reply: an error has reached the handler by now, and the image is
         // then null.
         if (image == nullptr || xErrorSeen) {
             if (image != nullptr) XDestroyImage(image);
-            read = false;
-            break;
+            return false;
         }
-        CopyBand(image, readWidth, bandRows, bits + static_cast<std::size_t>(bandTop) * pitch, pitch);
+        CopyBand(image, readWidth, bandRows, band, pitch);
         XDestroyImage(image);
     }
+    return true;
+}
+
+// Reads width x height pixels from the drawable's top-left corner (clipped to its size; the rest
+// of the picture black) as A8R8G8B8 rows with opaque alpha.
+bool CaptureDrawable(Display* display, Drawable drawable, int width, int height, BYTE* bits, int pitch) {
+    // The drawable's size now, not at connection time: a mode change may have altered the screen.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, drawable, &attributes)) return false;
+    const int readWidth = width < attributes.width ? width : attributes.width;
+    const int readHeight = height < attributes.height ? height : attributes.height;
+    if (readWidth <= 0 || readHeight <= 0) return false;
+
+    XSync(display, False);
+    xErrorSeen = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    SharedBand* shared = KeptBand(display, attributes.visual, attributes.depth, readWidth);
+    // A segment the server refused (a display on another machine) is no failure of the reading.
+    xErrorSeen = false;
+    bool read = false;
+    if (shared != nullptr && shared->Ready()) {
+        read = ReadBands(display, drawable, shared, readWidth, readHeight, bits, pitch);
+        // A kept segment the server no longer knows (a new connection) is let go, and the
+        // connection tried.
+        if (!read) DropKeptBand(false);
+        xErrorSeen = false;
+    }
+    if (!read) read = ReadBands(display, drawable, nullptr, readWidth, readHeight, bits, pitch);
     XSetErrorHandler(previous);
     if (!read) return false;
-    for (int row = 0; row < readHeight; ++row) {
+    // Beyond the drawable the picture is opaque black.
+    for (int row = 0; row < height; ++row) {
         BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
-        for (int column = readWidth; column < width; ++column) destination[column * 4 + 3] = 0xFF;
-    }
-    for (int row = readHeight; row < height; ++row) {
-        BYTE* destination = bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
-        for (int column = 0; column < width; ++column) destination[column * 4 + 3] = 0xFF;
+        for (int column = row < readHeight ? readWidth : 0; column < width; ++column) {
+            const std::uint32_t black = 0xFF000000u;
+            std::memcpy(destination + column * 4, &black, 4);
+        }
     }
     return true;
 }
