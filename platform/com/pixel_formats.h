@@ -54,21 +54,29 @@ constexpr const PixelFormat* Find(D3DFORMAT format) {
 }
 
 // Bytes of one pixel of the format; 0 for a format none of them handles.
+// (These look the row up themselves rather than through Find: with UndefinedBehaviorSanitizer's
+// null checks GCC takes no pointer into the table for a constant.)
 constexpr UINT BytesPerPixel(D3DFORMAT format) {
-    const PixelFormat* row = Find(format);
-    return row != nullptr ? row->bytesPerPixel : 0;
+    for (const PixelFormat& row : pixelFormats) {
+        if (row.format == format) return row.bytesPerPixel;
+    }
+    return 0;
 }
 
 // Whether the format is one of a depth buffer.
 constexpr bool IsDepthFormat(D3DFORMAT format) {
-    const PixelFormat* row = Find(format);
-    return row != nullptr && row->depth;
+    for (const PixelFormat& row : pixelFormats) {
+        if (row.format == format) return row.depth;
+    }
+    return false;
 }
 
 // Whether a colour format has an alpha channel.
 constexpr bool HasAlpha(D3DFORMAT format) {
-    const PixelFormat* row = Find(format);
-    return row != nullptr && row->alpha.bits > 0;
+    for (const PixelFormat& row : pixelFormats) {
+        if (row.format == format) return row.alpha.bits > 0;
+    }
+    return false;
 }
 
 // An n-bit channel widened to 8 bits by repeating its bits, as a sampler widens it: 5 bits 10110
