@@ -185,7 +185,7 @@ struct Buffers {
 
 // What the picture needs: colour and depth, both cleared.
 constexpr Buffers plainBuffers = {0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT};
-// The stand-in's window (SetSdlGlAttributes: 24-bit depth, no stencil) and the device's clear of
+// The stand-in's window (SetHostGlAttributes: 24-bit depth, no stencil) and the device's clear of
 // a format without stencil: colour, depth and whatever stencil OpenGL gave the window anyway.
 constexpr Buffers sameBuffers = {0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT};
 

@@ -51,18 +51,18 @@ lumaveth_sight(lumaveth_sight_d3d8_fake FOLDERS platform/d3d8/fake platform/com 
 if(NOT WIN32)
   # The OpenGL device knows the host only through the bridge.
   lumaveth_sight(lumaveth_sight_d3d8_gl FOLDERS platform/d3d8/gl platform/com platform/win32/bridge
-    LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::EPOXY)
+    LIBS lumaveth_platform_api lumaveth_window_api lumaveth_gl_api)
   # The Win32 core: no SDL, no host of its own; the host table is its seam.
   lumaveth_sight(lumaveth_sight_win32_core FOLDERS platform/win32/core resources LIBS lumaveth_platform_api)
   lumaveth_sight(lumaveth_sight_resources FOLDERS resources LIBS lumaveth_platform_api)
   # The hosts: in the browser the web host, built against the part of SDL that it serves itself
-  # (PkgConfig::SDL2 of cmake/LumavethWeb.cmake); on the desktop the SDL and headless hosts. The
+  # (lumaveth_window_api of cmake/LumavethWeb.cmake); on the desktop the SDL and headless hosts. The
   # web host's sight is made on the desktop too, where the structure checks probe its seams.
   lumaveth_sight(lumaveth_sight_win32_web FOLDERS platform/win32/web platform/win32/core platform/win32/bridge
-    LIBS lumaveth_platform_api PkgConfig::SDL2)
+    LIBS lumaveth_platform_api lumaveth_window_api)
   if(NOT EMSCRIPTEN)
     lumaveth_sight(lumaveth_sight_win32_sdl FOLDERS platform/win32/sdl platform/win32/core platform/win32/bridge
-      LIBS lumaveth_platform_api PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XEXT)
+      LIBS lumaveth_platform_api lumaveth_window_api PkgConfig::X11 PkgConfig::XEXT)
     lumaveth_sight(lumaveth_sight_win32_headless FOLDERS platform/win32/headless platform/win32/core
       LIBS lumaveth_platform_api)
   endif()

@@ -9,13 +9,14 @@
 # init.txt and Earth.JPG), the icons, the service worker, the zip lumaveth-web-<version>.zip of
 # those files, and its suite.
 
-# The OpenGL device includes SDL's and libepoxy's headers on the desktop; in the browser the web
-# host serves the part of SDL it calls (sdl_api/) and WebGL 2 stands behind libepoxy's header
-# (gl_api/).
-add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
-target_include_directories(PkgConfig::SDL2 INTERFACE ${CMAKE_SOURCE_DIR}/platform/win32/web/sdl_api)
-add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
-target_include_directories(PkgConfig::EPOXY INTERFACE ${CMAKE_SOURCE_DIR}/platform/win32/web/gl_api)
+# The OpenGL device and the hosts include SDL's and libepoxy's headers on the desktop
+# (lumaveth_window_api and lumaveth_gl_api there are SDL2 and libepoxy). In the browser they are the
+# web build's own headers under the same names: the web host serves the part of SDL's window calls
+# the device makes (window_api/SDL.h), and WebGL 2 stands behind libepoxy's header (gl_api/).
+add_library(lumaveth_window_api INTERFACE)
+target_include_directories(lumaveth_window_api INTERFACE ${CMAKE_SOURCE_DIR}/platform/win32/web/window_api)
+add_library(lumaveth_gl_api INTERFACE)
+target_include_directories(lumaveth_gl_api INTERFACE ${CMAKE_SOURCE_DIR}/platform/win32/web/gl_api)
 
 # emcc's optimiser needs the acorn module, which Debian keeps where a node from elsewhere does not
 # look.

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/win32/core/host.h"
 
 namespace {
@@ -81,7 +81,7 @@ protected:
     ::Window XWindow() {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        EXPECT_TRUE(SDL_GetWindowWMInfo(SdlWindowFromHwnd(window), &info));
+        EXPECT_TRUE(SDL_GetWindowWMInfo(HostWindowFromHwnd(window), &info));
         return info.info.x11.window;
     }
 
@@ -118,9 +118,9 @@ TEST(SdlHostTable, FillsEverySlotAndRefusesNoCall) {
 
 TEST_F(SdlHostTest, WindowHasTheClientSizeAndPlaceAsked) {
     CreateProgramWindow("Lumaveth");
-    SDL_Window* sdl = SdlWindowFromHwnd(window);
+    SDL_Window* sdl = HostWindowFromHwnd(window);
     ASSERT_NE(sdl, nullptr);
-    EXPECT_EQ(HwndFromSdlWindow(sdl), window);
+    EXPECT_EQ(HwndFromHostWindow(sdl), window);
     EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL, 0u);
     EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN, 0u);
     int x = 0, y = 0;
@@ -142,7 +142,7 @@ TEST_F(SdlHostTest, PopupStyleMakesABorderlessWindowOfTheOuterSize) {
     GetWindowRect(window, &outer);
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
     Pump();
-    SDL_Window* sdl = SdlWindowFromHwnd(window);
+    SDL_Window* sdl = HostWindowFromHwnd(window);
     EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS, 0u);
     int x = 0, y = 0;
     unsigned width = 0, height = 0;
@@ -161,7 +161,7 @@ TEST_F(SdlHostTest, FullscreenTakenByTheDeviceIsNoResizeOfTheProgramsWindow) {
     GetClientRect(window, &before);
     received.clear();
     // As the OpenGL device does where the display has no mode of the back buffer's size.
-    SDL_Window* sdl = SdlWindowFromHwnd(window);
+    SDL_Window* sdl = HostWindowFromHwnd(window);
     ASSERT_EQ(SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP), 0);
     Pump();
     int width = 0, height = 0;

@@ -12,7 +12,7 @@
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/fullscreen.h"
 #include "platform/d3d8/gl/gl_check.h"
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/d3d8/gl/surface.h"
 #include "platform/d3d8/gl/texture.h"
 #include "platform/d3d8/gl/vertex_buffer.h"

@@ -7,7 +7,7 @@
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/display_mode.h"
 #include "platform/d3d8/gl/conversions.h"
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION) return nullptr;
@@ -20,7 +20,7 @@ GlDirect3D8::GlDirect3D8() {
     // SDL counts its video users; without a display the object still exists and reports the
     // missing display through GetAdapterDisplayMode. The stand-in starts SDL first, so that its
     // choice of driver and its signal handling hold from the first SDL call on.
-    videoStarted = win32::StartSdlVideo() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    videoStarted = win32::StartHostVideo() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 GlDirect3D8::~GlDirect3D8() {
@@ -101,7 +101,7 @@ HRESULT GlDirect3D8::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focu
     HWND deviceWindow = presentationParameters->hDeviceWindow != nullptr
                             ? presentationParameters->hDeviceWindow
                             : focusWindow;
-    SDL_Window* window = SdlWindowFromHwnd(deviceWindow);
+    SDL_Window* window = HostWindowFromHwnd(deviceWindow);
     if (window == nullptr) return D3DERR_INVALIDCALL;
     return GlDevice::Create(this, window, *presentationParameters, returnedDeviceInterface);
 }

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 
 namespace d3d8gl {
 

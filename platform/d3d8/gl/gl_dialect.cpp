@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 
 namespace d3d8gl {
 
 void SetDialectGlAttributes() {
-    SetSdlGlAttributes();
+    SetHostGlAttributes();
     if constexpr (glEs) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -4,7 +4,7 @@
 
 #include "platform/d3d8/gl/gl_dialect.h"
 #include "platform/d3d8/gl/gl_check.h"
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 
 namespace d3d8gl {
 

@@ -1,6 +1,6 @@
 // Reading the desktop (the X11 root window) or one window's pixels for the device's GetFrontBuffer:
 // through shared memory (MIT-SHM) where the server offers it, else through the connection.
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/win32/sdl/x11_window.h"
 
 #include <SDL.h>

@@ -25,7 +25,7 @@
 #include "platform/win32/sdl/sdl_termination.h"
 #include "platform/win32/sdl/sdl_video.h"
 #include "platform/win32/sdl/outside_resize.h"
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/win32/core/stand_in.h"
 #include "platform/win32/core/window_limits.h"
 
@@ -76,10 +76,10 @@ void ApplyIcon(Window& window) {
 }
 
 bool CreateHostWindow(Window& window) {
-    if (!StartSdlVideo()) {
+    if (!StartHostVideo()) {
         return false;
     }
-    SetSdlGlAttributes();
+    SetHostGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (window.style & WS_THICKFRAME) {
         flags |= SDL_WINDOW_RESIZABLE;
@@ -183,7 +183,7 @@ bool HeldFullscreen(const Window& window) {
     return sdl != nullptr && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-HWND WindowOfId(Uint32 id) { return HwndFromSdlWindow(SDL_GetWindowFromID(id)); }
+HWND WindowOfId(Uint32 id) { return HwndFromHostWindow(SDL_GetWindowFromID(id)); }
 
 void WindowEvent(const SDL_WindowEvent& event) {
     HWND handle = WindowOfId(event.windowID);
@@ -333,7 +333,7 @@ const Host& CurrentHost() { return sdlHost; }
 
 }  // namespace win32
 
-void SetSdlGlAttributes() {
+void SetHostGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

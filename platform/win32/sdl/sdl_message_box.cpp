@@ -70,7 +70,7 @@ int ShowSdlMessageBox(HWND /*owner*/, const char* text, const char* caption, UIN
     if (termination::Pending()) {
         return defaultId;
     }
-    if (StartSdlVideo()) {
+    if (StartHostVideo()) {
         SdlBoxRequest request = RequestOf(text, caption, type, buttons);
         int chosen = -1;
         const std::string helper = MessageBoxHelperPath();

@@ -19,7 +19,7 @@ VideoState videoState = VideoState::NotTried;
 
 }  // namespace
 
-bool StartSdlVideo() {
+bool StartHostVideo() {
     if (videoState == VideoState::NotTried) {
         // SDL would turn SIGTERM and Ctrl+C into SDL_QUIT, which no Win32 program hears of; the
         // stand-in's own handlers make them a close request instead.

@@ -2,11 +2,11 @@
 #ifndef LUMAVETH_PLATFORM_WIN32_SDL_SDL_VIDEO_H
 #define LUMAVETH_PLATFORM_WIN32_SDL_SDL_VIDEO_H
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 
 namespace win32 {
 
-// True when SDL video runs (started by StartSdlVideo of the bridge).
+// True when SDL video runs (started by StartHostVideo of the bridge).
 bool SdlVideoStarted();
 
 }  // namespace win32

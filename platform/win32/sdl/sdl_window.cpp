@@ -1,14 +1,14 @@
 // The conversions between stand-in windows and their SDL windows.
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 
 #include "platform/win32/core/stand_in.h"
 
-SDL_Window* SdlWindowFromHwnd(HWND window) {
+SDL_Window* HostWindowFromHwnd(HWND window) {
     win32::Window* found = win32::LiveWindowQuietly(window);
     return found != nullptr ? static_cast<SDL_Window*>(found->hostWindow) : nullptr;
 }
 
-HWND HwndFromSdlWindow(SDL_Window* window) {
+HWND HwndFromHostWindow(SDL_Window* window) {
     if (window == nullptr) {
         return nullptr;
     }

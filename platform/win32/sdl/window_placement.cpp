@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/window_limits.h"
 #include "platform/win32/sdl/outside_resize.h"
@@ -60,7 +60,7 @@ void PlaceWindowBack(SDL_Window* window, const WindowGeometry& geometry) {
 void ReportWindowOverDisplay(SDL_Window* window, int display) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
-    const HWND handle = HwndFromSdlWindow(window);
+    const HWND handle = HwndFromHostWindow(window);
     if (handle != nullptr) win32::input::Moved(handle, bounds.x, bounds.y);
 }
 

@@ -5,7 +5,7 @@
 // the page (the canvases keep their pictures after each frame, so they can be read at any time).
 #include <emscripten.h>
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/web/web_window.h"
 
@@ -50,16 +50,16 @@ EM_JS(int, lumaveth_capture_canvases, (int id, int width, int height, BYTE* bits
 // clang-format on
 
 namespace win32 {
-bool StartSdlVideo() { return true; }
+bool StartHostVideo() { return true; }
 }  // namespace win32
 
-void SetSdlGlAttributes() {}
+void SetHostGlAttributes() {}
 
 bool CoverDisplayByHand(SDL_Window*, int, WindowGeometry*) { return false; }
 void PlaceWindowBack(SDL_Window*, const WindowGeometry&) {}
 
 void ReportWindowOverDisplay(SDL_Window* window, int) {
-    const HWND handle = HwndFromSdlWindow(window);
+    const HWND handle = HwndFromHostWindow(window);
     if (handle != nullptr) win32::input::Moved(handle, 0, 0);
 }
 

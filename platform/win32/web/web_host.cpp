@@ -15,7 +15,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/win32/bridge/sdl_bridge.h"
+#include "platform/win32/bridge/host_bridge.h"
 #include "platform/win32/core/host.h"
 #include "platform/win32/core/input.h"
 #include "platform/win32/core/stand_in.h"
@@ -102,7 +102,7 @@ EM_BOOL OnCanvasFocus(int type, const EmscriptenFocusEvent*, void* canvas) {
 
 EM_BOOL OnPageBlur(int, const EmscriptenFocusEvent*, void*) {
     if (HWND focus = State().focusWindow) {
-        Queue(PageEvent{EventType::FocusLost, SdlWindowFromHwnd(focus), 0, 0, false});
+        Queue(PageEvent{EventType::FocusLost, HostWindowFromHwnd(focus), 0, 0, false});
     }
     return EM_FALSE;
 }
@@ -133,7 +133,7 @@ void InstallPageCallbacks() {
 }
 
 void Deliver(const PageEvent& event) {
-    HWND handle = event.canvas != nullptr ? HwndFromSdlWindow(event.canvas) : nullptr;
+    HWND handle = event.canvas != nullptr ? HwndFromHostWindow(event.canvas) : nullptr;
     switch (event.type) {
         case EventType::Key:
             input::Key(event.a, event.b != 0, event.alt);

@@ -1,6 +1,6 @@
 // The canvases of the web host's windows, their WebGL 2 contexts, the screen, fullscreen and the
 // browser's turn once a frame; and, over them, the part of SDL's video interface the OpenGL device
-// calls (sdl_api/SDL.h).
+// calls (window_api/SDL.h).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,7 +1,7 @@
 // The web host's windows: each stand-in window is a canvas element of the page, inside the
 // element with the id "lumaveth-screen" (else the page's body), with the id "lumaveth-window-N".
 // Shared by the host (web_host.cpp) and the part of SDL's video interface the OpenGL device calls
-// (web_video.cpp, sdl_api/SDL.h).
+// (web_video.cpp, window_api/SDL.h).
 #ifndef LUMAVETH_PLATFORM_WIN32_WEB_WEB_WINDOW_H
 #define LUMAVETH_PLATFORM_WIN32_WEB_WEB_WINDOW_H
 

@@ -1,10 +1,12 @@
-// The bridge between the SDL2 host of the Win32 stand-in and the OpenGL device: all the device may
-// know of the host. The SDL window behind an HWND, the OpenGL attributes of the host's windows, the
-// placement of a fullscreen window where no window manager does it, and the desktop (the root
-// window of the X display) for a windowed GetFrontBuffer; and the start of SDL's video. The SDL
-// host implements it.
-#ifndef LUMAVETH_PLATFORM_WIN32_BRIDGE_SDL_BRIDGE_H
-#define LUMAVETH_PLATFORM_WIN32_BRIDGE_SDL_BRIDGE_H
+// The bridge between the host of the Win32 stand-in and the OpenGL device: all the device may know
+// of the host. The host's window behind an HWND (an SDL_Window, which the web host serves as its
+// own), the OpenGL attributes of the host's windows, the placement of a fullscreen window where no
+// window manager does it, and the desktop for a windowed GetFrontBuffer (the root window of the X
+// display; in the browser the page's canvases); and the start of the host's video. The SDL host
+// implements it on the desktop (platform/win32/sdl/), the web host in the browser
+// (platform/win32/web/web_bridge.cpp).
+#ifndef LUMAVETH_PLATFORM_WIN32_BRIDGE_HOST_BRIDGE_H
+#define LUMAVETH_PLATFORM_WIN32_BRIDGE_HOST_BRIDGE_H
 
 #include <windows.h>
 
@@ -14,20 +16,20 @@ namespace win32 {
 // Starts SDL's video as the host does, once: its own driver choice (never the offscreen driver
 // unless asked for), and the program's handlers of SIGTERM, SIGINT and SIGHUP in place of SDL's.
 // False when it cannot start (no display); the reason is on standard error.
-bool StartSdlVideo();
+bool StartHostVideo();
 }  // namespace win32
 
 // The SDL window behind window, or null (headless host, no display, unknown handle). Every SDL
 // window of the stand-in is created with SDL_WINDOW_OPENGL.
-SDL_Window* SdlWindowFromHwnd(HWND window);
-HWND HwndFromSdlWindow(SDL_Window* window);
+SDL_Window* HostWindowFromHwnd(HWND window);
+HWND HwndFromHostWindow(SDL_Window* window);
 
 // The OpenGL attributes every SDL window of the stand-in is made with (3.3 core, double buffered,
 // RGB 888 without alpha, depth 24, no stencil, no multisampling): the window exists before the
 // device knows its depth format, so it has what D16 and D24X8 need and nothing they do not (a
 // stencil would make every depth clear a masked one); a D24S8 device draws offscreen. The device
 // sets them again before it makes a context, and for its hidden probe window.
-void SetSdlGlAttributes();
+void SetHostGlAttributes();
 
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;

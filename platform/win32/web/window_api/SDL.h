@@ -9,8 +9,8 @@
 // [X] displays: one, the screen as the browser reports it, with that one mode
 // [X] fullscreen: the browser's fullscreen of the canvas
 // [ ] more than one display, display mode changes (a page cannot change the screen's mode)
-#ifndef LUMAVETH_PLATFORM_WIN32_WEB_SDL_API_SDL_H
-#define LUMAVETH_PLATFORM_WIN32_WEB_SDL_API_SDL_H
+#ifndef LUMAVETH_PLATFORM_WIN32_WEB_WINDOW_API_SDL_H
+#define LUMAVETH_PLATFORM_WIN32_WEB_WINDOW_API_SDL_H
 
 #include <cstdint>
 
