@@ -1,9 +1,13 @@
-"""Frame intervals of a probe's report (bench/frame_probe.cpp) and how late frames come.
+"""A probe's report (bench/frame_probe.cpp), and the figures the benchmarks make of it.
 
-Imported by the benchmarks' Python: the frames a probe saw, the intervals between them in a
-measured window, and the figures of lateness (percentiles, the longest, the count of long ones).
+Imported by the benchmarks' Python: the frames a probe saw and the intervals between them in a
+measured window, the figures of lateness (percentiles, the longest, the count of long ones), the
+probe's own measured window (frames, seconds, CPU time), and the side-by-side rounds of two
+programs reported as ratios. Every reader here takes a report that is missing, cut short or
+malformed as no figures (None or nothing), never as an error.
 """
 import math
+import statistics
 
 
 def read_frames(path, screenshots=False):
@@ -53,3 +57,47 @@ def lateness(intervals, seconds):
         "over 4x": sum(1 for d in intervals if d > 4 * median),
         "count": len(intervals),
     }
+
+
+def read_window(path):
+    """The probe's measured window: (frames, seconds, CPU seconds of all threads, CPU seconds of
+    the main thread); None when the report is missing or the run ended before the window closed."""
+    try:
+        with open(path, errors="replace") as report:
+            for line in report:
+                fields = line.split()
+                if len(fields) >= 9 and fields[0] == "window":
+                    return int(fields[2]), float(fields[4]), float(fields[6]), float(fields[8])
+    except (OSError, ValueError):
+        pass
+    return None
+
+
+def summary(values, digits=3):
+    """"median M (lowest L, highest H)" of a list of figures."""
+    return (f"median {statistics.median(values):.{digits}f} (lowest {min(values):.{digits}f}, "
+            f"highest {max(values):.{digits}f})")
+
+
+RATIO_NAMES = ("frames per second", "CPU time per frame", "main thread's CPU time per frame")
+
+
+def side_by_side(pairs):
+    """Reports rounds of two programs drawn side by side: `pairs` is a list of (report of the one,
+    report of the other) paths, one a round. Prints each round's frame rates, main threads and
+    ratios (the one / the other), then the median of each ratio; returns the ratios by name."""
+    figures = {name: [] for name in RATIO_NAMES}
+    for i, (one, other) in enumerate(pairs, 1):
+        a, b = read_window(one), read_window(other)
+        if a is None or b is None:
+            print(f"  round {i}: ended before its measured window closed")
+            continue
+        ratios = (a[0] / a[1] / (b[0] / b[1]), (a[2] / a[0]) / (b[2] / b[0]), (a[3] / a[0]) / (b[3] / b[0]))
+        for name, ratio in zip(RATIO_NAMES, ratios):
+            figures[name].append(ratio)
+        print(f"  round {i}: {a[0] / a[1]:.1f} / {b[0] / b[1]:.1f} fps, main thread {a[3] / a[0] * 1e6:.1f} / "
+              f"{b[3] / b[0] * 1e6:.1f} us per frame; ratios " + ", ".join(f"{r:.3f}" for r in ratios))
+    for name, values in figures.items():
+        if values:
+            print(f"{name}: {summary(values)}")
+    return figures

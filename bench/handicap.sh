@@ -74,28 +74,12 @@ for round in $(seq "$rounds"); do
   wait "$handicapped" "$plain"
 done
 
-python3 - "$work" "$rounds" "$handicap" "${LUMAVETH_SCATTER_BLOCKS:-${LUMAVETH_DELAY_US:-}}" <<'PY'
-import statistics, sys
+PYTHONPATH="$root/bench" python3 - "$work" "$rounds" "$handicap" "${LUMAVETH_SCATTER_BLOCKS:-${LUMAVETH_DELAY_US:-}}" <<'PY'
+import sys
+import frame_stats
 work, rounds, handicap, amount = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-def window(path):
-    for line in open(path):
-        f = line.split()
-        if f[0] == "window": return int(f[2]), float(f[4]), float(f[6]), float(f[8])
-    return None
-figures = {"frames per second": [], "CPU time per frame": [], "main thread's CPU time per frame": []}
 what = f"{amount} blocks scattered in its heap" if handicap == "scatter" else f"a {amount} us wait before each frame"
 print(f"reference_gl with {what} / plain reference_gl, side by side (odd rounds started the "
       "handicapped one first; rounds 3, 4, 7, 8, ... had it on the right):")
-for i in range(1, rounds + 1):
-    a, b = window(f"{work}/handicapped{i}.txt"), window(f"{work}/plain{i}.txt")
-    if a is None or b is None:
-        print(f"  round {i}: ended before its measured window closed")
-        continue
-    ratios = (a[0] / a[1] / (b[0] / b[1]), (a[2] / a[0]) / (b[2] / b[0]), (a[3] / a[0]) / (b[3] / b[0]))
-    for name, ratio in zip(figures, ratios): figures[name].append(ratio)
-    print(f"  round {i}: {a[0] / a[1]:.1f} / {b[0] / b[1]:.1f} fps, main thread {a[3] / a[0] * 1e6:.1f} / "
-          f"{b[3] / b[0] * 1e6:.1f} us per frame; ratios " + ", ".join(f"{r:.3f}" for r in ratios))
-for name, values in figures.items():
-    if values:
-        print(f"{name}: median {statistics.median(values):.3f} (lowest {min(values):.3f}, highest {max(values):.3f})")
+frame_stats.side_by_side([(f"{work}/handicapped{i}.txt", f"{work}/plain{i}.txt") for i in range(1, rounds + 1)])
 PY

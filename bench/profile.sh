@@ -74,17 +74,13 @@ for round in $(seq "$rounds"); do
 done
 
 if [ -n "$waits" ]; then
-  python3 - "$work" "$rounds" "$seconds" "${cores:-all $(nproc)}" <<'PY'
+  PYTHONPATH="$root/bench" python3 - "$work" "$rounds" "$seconds" "${cores:-all $(nproc)}" <<'PY'
 import collections, re, statistics, sys
+import frame_stats
 work, rounds, seconds, cores = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
 def frame_rate(path):
-    try:
-        for line in open(path):
-            f = line.split()
-            if f[0] == "window": return int(f[2]) / float(f[4])
-    except OSError:
-        pass
-    return None
+    window = frame_stats.read_window(path)
+    return window[0] / window[1] if window else None
 # side -> [program, reference] -> list of (frame ms, poll ms, futex ms) a frame
 sides = {"left": ([], []), "right": ([], [])}
 for r in range(1, rounds + 1):
@@ -127,19 +123,11 @@ for round in $(seq "$rounds"); do
   perf script -i "$dir/perf.data" -F tid,ip,sym,symoff,dso >"$dir/samples.txt" 2>/dev/null || true
 done
 
-python3 - "$work" "$rounds" "$seconds" "${cores:-all $(nproc)}" <<'PY'
+PYTHONPATH="$root/bench" python3 - "$work" "$rounds" "$seconds" "${cores:-all $(nproc)}" <<'PY'
 import collections, re, sys
+from frame_stats import read_window as window
 work, rounds, seconds, cores = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
 period = 50e-6  # seconds of CPU time a sample
-
-def window(path):
-    try:
-        for line in open(path):
-            f = line.split()
-            if f[0] == "window": return int(f[2]), float(f[4]), float(f[8])
-    except OSError:
-        pass
-    return None
 
 libraries = collections.defaultdict(lambda: [0.0, 0.0])
 functions = collections.Counter()

@@ -78,35 +78,20 @@ for round in $(seq "$rounds"); do
   quit_with_escape "$that" "$thatWindow" || true
 done
 
-python3 - "$work" "$rounds" "$other" <<'PY'
+PYTHONPATH="$root/bench" python3 - "$work" "$rounds" "$other" <<'PY'
 import statistics, sys
+import frame_stats
 work, rounds, other = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-def window(path):
-    try:
-        for line in open(path):
-            f = line.split()
-            if f[0] == "window": return int(f[2]), float(f[4]), float(f[6]), float(f[8])
-    except OSError:
-        pass
-    return None
-names = ("frames per second", "CPU time per frame", "main thread's CPU time per frame")
-figures = {name: [] for name in names}
-sides = {"left": [], "right": []}
 print(f"this tree's program / {other}, side by side (odd rounds started this one first; rounds 3, 4, "
       "7, 8, ... had it on the right):")
-for i in range(1, rounds + 1):
-    a, b = window(f"{work}/this{i}/probe.txt"), window(f"{work}/other{i}/probe.txt")
-    if a is None or b is None:
-        print(f"  round {i}: ended before its measured window closed")
-        continue
-    ratios = (a[0] / a[1] / (b[0] / b[1]), (a[2] / a[0]) / (b[2] / b[0]), (a[3] / a[0]) / (b[3] / b[0]))
-    for name, ratio in zip(names, ratios): figures[name].append(ratio)
-    sides["right" if (i - 1) // 2 % 2 == 1 else "left"].append(ratios[0])
-    print(f"  round {i}: {a[0] / a[1]:.1f} / {b[0] / b[1]:.1f} fps, main thread {a[3] / a[0] * 1e6:.1f} / "
-          f"{b[3] / b[0] * 1e6:.1f} us per frame; ratios " + ", ".join(f"{r:.3f}" for r in ratios))
-for name, values in figures.items():
-    if values:
-        print(f"{name}: median {statistics.median(values):.3f} (lowest {min(values):.3f}, highest {max(values):.3f})")
+pairs = [(f"{work}/this{i}/probe.txt", f"{work}/other{i}/probe.txt") for i in range(1, rounds + 1)]
+frame_stats.side_by_side(pairs)
+# The same frame rates by the side this one was drawn on (rounds 3, 4, 7, 8, ... on the right).
+sides = {"left": [], "right": []}
+for i, (one, other_path) in enumerate(pairs, 1):
+    a, b = frame_stats.read_window(one), frame_stats.read_window(other_path)
+    if a is not None and b is not None:
+        sides["right" if (i - 1) // 2 % 2 == 1 else "left"].append(a[0] / a[1] / (b[0] / b[1]))
 for side, values in sides.items():
     if values:
         print(f"frames per second with this one on the {side}: median {statistics.median(values):.3f} "
