@@ -34,6 +34,21 @@ wait_for_window() {
 # quit_with_escape PID WINDOW [TRIES [PAUSE]]: presses Esc on the program's window until the
 # program has ended, TRIES times at most (default 20), PAUSE seconds apart (default 1): a program
 # still busy with its first frames, or not yet given the focus, may miss one press. Gives the
+# window_of PID: the id of the Lumaveth window that process made, once it is viewable.
+window_of() {
+  local id
+  for _ in $(seq 200); do
+    for id in $(xdotool search --name '^Lumaveth$' 2>/dev/null || true); do
+      if [ "$(xdotool getwindowpid "$id" 2>/dev/null || true)" = "$1" ] &&
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+}
+
 # program's exit code; when it is still running after the last press it is killed, and 124.
 quit_with_escape() {
   local pid=$1 window=$2 tries=${3:-20} pause=${4:-1}

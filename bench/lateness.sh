@@ -108,21 +108,6 @@ start_load() {
   esac
 }
 
-# window_of PID: the id of the Lumaveth window that process made, once it is viewable.
-window_of() {
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --name '^Lumaveth$' 2>/dev/null || true); do
-      if [ "$(xdotool getwindowpid "$id" 2>/dev/null || true)" = "$1" ] &&
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-}
-
 # One round: both drawing at once, the program's window and the other's next to each other.
 run_round() {  # run_round DIR ROUND
   local dir=$1 round=$2 this that thisWindow thatWindow left right

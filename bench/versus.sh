@@ -41,21 +41,6 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 pin_to_cores "$cores"
 export LUMAVETH_PROBE_WINDOW="1 $seconds"
 
-# window_of PID: the id of the Lumaveth window that process made, once it is viewable.
-window_of() {
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --name '^Lumaveth$' 2>/dev/null || true); do
-      if [ "$(xdotool getwindowpid "$id" 2>/dev/null || true)" = "$1" ] &&
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-}
-
 start_xvfb 1700x700
 for round in $(seq "$rounds"); do
   thisDir=$(make_dir "this$round")
