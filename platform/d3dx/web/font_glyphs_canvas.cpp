@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/d3dx/font_charset.h"
 #include "platform/d3dx/font_rasterizer.h"
@@ -106,7 +107,8 @@ namespace d3dx {
 
 namespace {
 
-constexpr int defaultCellHeight = 16;  // GDI's height for a description of height 0
+constexpr int defaultCellHeight = 16;        // GDI's height for a description of height 0
+constexpr std::size_t scratchBytes = 16384;  // a glyph of 128 x 128 pixels
 
 // The CSS font of a description at em pixels: slant, weight, size, the named face and the faces
 // of the same metrics that stand in for it where it is missing.
@@ -163,13 +165,20 @@ public:
     bool Rasterize(unsigned glyph, RasterizedGlyph* out) override {
         if (glyph == 0) return true;
         int box[5] = {};
-        int needed = lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box, nullptr, 0);
+        // Drawn once into room that holds the glyphs of any ordinary size; only a larger glyph is
+        // drawn again, once the room for it is made.
+        if (scratch.size() < scratchBytes) scratch.resize(scratchBytes);
+        int needed = lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box, scratch.data(),
+                                         static_cast<int>(scratch.size()));
         if (needed < 0) return false;
-        out->coverage.resize(static_cast<std::size_t>(needed));
-        if (needed > 0 && lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box,
-                                              out->coverage.data(), needed) != needed) {
-            return false;
+        if (static_cast<std::size_t>(needed) > scratch.size()) {
+            scratch.resize(static_cast<std::size_t>(needed));
+            if (lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box, scratch.data(), needed) !=
+                needed) {
+                return false;
+            }
         }
+        out->coverage.assign(scratch.begin(), scratch.begin() + needed);
         out->metrics.advance = box[0];
         out->metrics.left = box[1];
         out->metrics.top = box[2];
@@ -186,6 +195,7 @@ private:
     double ascentPerEm;
     double descentPerEm;
     double em = 0;
+    std::vector<unsigned char> scratch;  // one glyph's coverage as the canvas hands it over
 };
 
 }  // namespace
