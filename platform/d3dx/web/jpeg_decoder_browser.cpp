@@ -15,6 +15,43 @@
 #include "platform/d3dx/jpeg_structure.h"
 
 // clang-format off
+// The JPEG files packed with the page (data/) given to the browser's decoder as the program starts,
+// before main, so that the decode of one of them that a texture asks for later has run meanwhile.
+// A decode is taken only for the same bytes, once; those not taken are let go at the first decode
+// asked for, or after 10 s.
+EM_JS(void, lumaveth_decode_packed_jpegs, (), {
+    if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return;
+    const early = [];
+    let names = [];
+    try {
+        names = FS.readdir('/data');
+    } catch (error) {
+        return;
+    }
+    for (const name of names) {
+        const lower = name.toLowerCase();
+        if (!lower.endsWith('.jpg') && !lower.endsWith('.jpeg')) continue;
+        let bytes;
+        try {
+            bytes = FS.readFile('/data/' + name);
+        } catch (error) {
+            continue;
+        }
+        if (bytes.length === 0 || bytes.length > (1 << 24)) continue;
+        // The same options as lumaveth_start_jpeg_decode's.
+        const bitmap = createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+                                         {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                          imageOrientation: 'none'}).catch(() => null);
+        early.push({bytes: bytes, bitmap: bitmap});
+    }
+    Module.lumavethEarlyJpegs = early;
+    setTimeout(() => {
+        if (Module.lumavethEarlyJpegs !== early) return;
+        Module.lumavethEarlyJpegs = null;
+        for (const entry of early) entry.bitmap.then((bitmap) => bitmap && bitmap.close());
+    }, 10000);
+});
+
 // Gives the browser the file to decode and returns at once (false without createImageBitmap): the
 // decode runs on the browser's own threads while the program goes on, and
 // lumaveth_finish_jpeg_decode waits for it.
@@ -37,6 +74,24 @@ EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, in
                 return false;
             }
         })();
+    }
+    const early = Module.lumavethEarlyJpegs || [];
+    Module.lumavethEarlyJpegs = null;
+    const file = HEAPU8.subarray(bytes, bytes + size);
+    const same = (entry) => {
+        if (entry.bytes.length !== size) return false;
+        for (let i = 0; i < size; ++i) {
+            if (entry.bytes[i] !== file[i]) return false;
+        }
+        return true;
+    };
+    const taken = early.find(same);
+    for (const entry of early) {
+        if (entry !== taken) entry.bitmap.then((bitmap) => bitmap && bitmap.close());
+    }
+    if (taken) {
+        Module.lumavethJpegDecode = taken.bitmap;
+        return 1;
     }
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
     Module.lumavethJpegDecode = createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
@@ -110,6 +165,11 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
 namespace d3dx {
 
 namespace {
+
+// Runs with the program's static data, once the packed files are in the page's file system.
+struct PackedJpegDecodes {
+    PackedJpegDecodes() { lumaveth_decode_packed_jpegs(); }
+} packedJpegDecodes;
 
 class BrowserSource final : public JpegSource {
 public:
