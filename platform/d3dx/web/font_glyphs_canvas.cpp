@@ -1,8 +1,8 @@
 // The font's glyph back end in the browser: the page's canvas text (an OffscreenCanvas 2D
 // context) in the face the description names, followed by the faces of the same metrics
 // ("Arial": Liberation Sans, Arimo), sized as GDI sizes the description from the face's ascent
-// and descent as the canvas measures them, and drawn glyph by glyph as 8-bit coverage (the alpha
-// of white text on a transparent canvas).
+// and descent as the canvas measures them, and drawn as 8-bit coverage (the alpha of white text on
+// a transparent canvas), all the code page's glyphs on one canvas at once.
 #include <d3d8.h>
 #include <emscripten.h>
 
@@ -33,79 +33,12 @@ EM_JS(int, lumaveth_font_measure, (const char* font, double* ascent, double* des
     return 1;
 });
 
-// Draws one character in the CSS font (its size in it) and finds its coverage's box: writes advance, left, top,
-// width, height into box (5 ints) and the coverage (width x height bytes) into out when it holds
-// `capacity` bytes; returns the bytes needed, or -1 when the character cannot be drawn.
-EM_JS(int, lumaveth_font_glyph, (const char* font, double em, int codePoint, int* box,
-                                 unsigned char* out, int capacity), {
-    const context = Module.lumavethGlyphContext;
-    if (!context) return -1;
-    const canvas = Module.lumavethGlyphCanvas;
-    const text = String.fromCodePoint(codePoint);
-    context.font = UTF8ToString(font);
-    const metrics = context.measureText(text);
-    const advance = Math.round(metrics.width);
-    const pad = Math.ceil(em / 4) + 2;
-    const width = Math.ceil(metrics.actualBoundingBoxLeft + metrics.actualBoundingBoxRight) + 2 * pad;
-    const height = Math.ceil(metrics.actualBoundingBoxAscent + metrics.actualBoundingBoxDescent) + 2 * pad;
-    if (!(width > 0 && height > 0) || width > 4096 || height > 4096) return -1;
-    if (canvas.width < width || canvas.height < height) {
-        // A canvas given a new size resets its context's state, the font among it (to 10px
-        // sans-serif): the font is set again below.
-        canvas.width = Math.max(canvas.width, width);
-        canvas.height = Math.max(canvas.height, height);
-        context.font = UTF8ToString(font);
-    }
-    // The pen on whole pixels, as GDI places it: the glyph's coverage falls as on the desktop.
-    const penX = pad + Math.ceil(metrics.actualBoundingBoxLeft);
-    const baseline = pad + Math.ceil(metrics.actualBoundingBoxAscent);
-    context.clearRect(0, 0, canvas.width, canvas.height);
-    context.fillStyle = '#fff';
-    context.textBaseline = 'alphabetic';
-    context.fillText(text, penX, baseline);
-    const pixels = context.getImageData(0, 0, width, height).data;
-    let left = width, right = -1, top = height, bottom = -1;
-    for (let y = 0; y < height; ++y) {
-        for (let x = 0; x < width; ++x) {
-            if (pixels[(y * width + x) * 4 + 3] !== 0) {
-                if (x < left) left = x;
-                if (x > right) right = x;
-                if (y < top) top = y;
-                if (y > bottom) bottom = y;
-            }
-        }
-    }
-    const boxWidth = right >= left ? right - left + 1 : 0;
-    const boxHeight = bottom >= top ? bottom - top + 1 : 0;
-    HEAP32[box >> 2] = advance;
-    HEAP32[(box >> 2) + 1] = boxWidth ? left - penX : 0;
-    HEAP32[(box >> 2) + 2] = boxHeight ? baseline - top : 0;
-    HEAP32[(box >> 2) + 3] = boxWidth;
-    HEAP32[(box >> 2) + 4] = boxHeight;
-    const needed = boxWidth * boxHeight;
-    if (needed > capacity) return needed;
-    const coverage = new Uint8Array(needed);
-    for (let y = 0; y < boxHeight; ++y) {
-        for (let x = 0; x < boxWidth; ++x) {
-            coverage[y * boxWidth + x] = pixels[((top + y) * width + left + x) * 4 + 3];
-        }
-    }
-    if (needed > 0) HEAPU8.set(coverage, out);
-    // A page that asks for it (the web suite) keeps each glyph as drawn, by code point, to hold
-    // against the desktop's.
-    const record = Module['lumavethGlyphRecord'];
-    if (record) {
-        record[codePoint] = {font: context.font, advance: advance, left: HEAP32[(box >> 2) + 1],
-                             top: HEAP32[(box >> 2) + 2], width: boxWidth, height: boxHeight,
-                             coverage: Array.from(coverage)};
-    }
-    return needed;
-});
-// Draws the characters of `codePoints` (count of them) as lumaveth_font_glyph draws each, but all
-// on one canvas, each in a cell of its own with room between cells, and reads the canvas back once:
-// writes each one's advance, left, top, width, height into boxes (5 ints each) and their coverage
-// one after the other into out when it holds `capacity` bytes; returns the bytes needed, or -1
-// when one cannot be drawn or the cells would not fit one canvas (then each is drawn alone).
+// Draws the characters of `codePoints` (count of them) in the CSS font (its size in it), all on one
+// canvas, each in a cell of its own with room between cells, reads the canvas back once and finds
+// each one's coverage's box: writes each one's advance, left, top, width, height into boxes (5 ints
+// each) and their coverage (width x height bytes) one after the other into out when it holds
+// `capacity` bytes; returns the bytes needed, or -1 when one cannot be drawn or the cells would not
+// fit one canvas (then each is drawn alone).
 EM_JS(int, lumaveth_font_glyphs, (const char* font, double em, const int* codePoints, int count, int* boxes,
                                   unsigned char* out, int capacity), {
     const context = Module.lumavethGlyphContext;
@@ -191,7 +124,8 @@ EM_JS(int, lumaveth_font_glyphs, (const char* font, double em, const int* codePo
         }
         HEAPU8.set(coverage, at);
         at += coverage.length;
-        // As lumaveth_font_glyph keeps them for the web suite.
+        // A page that asks for it (the web suite) keeps each glyph as drawn, by code point, to hold
+        // against the desktop's.
         if (record) {
             record[c.codePoint] = {font: context.font, advance: c.advance, left: HEAP32[box + 1],
                                    top: HEAP32[box + 2], width: f.width, height: f.height,
@@ -277,17 +211,17 @@ public:
             out->coverage.assign(first, first + static_cast<std::ptrdiff_t>(drawn.box[3]) * drawn.box[4]);
             return true;
         }
-        int box[5] = {};
-        // Drawn once into room that holds the glyphs of any ordinary size; only a larger glyph is
+        // Drawn alone into room that holds the glyphs of any ordinary size; only a larger glyph is
         // drawn again, once the room for it is made.
+        int box[5] = {};
+        const int codePoint = static_cast<int>(glyph);
         if (scratch.size() < scratchBytes) scratch.resize(scratchBytes);
-        int needed = lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box, scratch.data(),
-                                         static_cast<int>(scratch.size()));
+        int needed = lumaveth_font_glyphs(css.c_str(), em, &codePoint, 1, box, scratch.data(),
+                                          static_cast<int>(scratch.size()));
         if (needed < 0) return false;
         if (static_cast<std::size_t>(needed) > scratch.size()) {
             scratch.resize(static_cast<std::size_t>(needed));
-            if (lumaveth_font_glyph(css.c_str(), em, static_cast<int>(glyph), box, scratch.data(), needed) !=
-                needed) {
+            if (lumaveth_font_glyphs(css.c_str(), em, &codePoint, 1, box, scratch.data(), needed) != needed) {
                 return false;
             }
         }
