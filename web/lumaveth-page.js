@@ -25,6 +25,20 @@
     statusText.textContent = 'Running.';
     if (initialized) initialized();
   };
+  // The program's code is compiled while lumaveth.js is still on its way, and instantiated once it
+  // is there. Where the server gives it another type than application/wasm it is compiled from
+  // its bytes; code that cannot be compiled stops the page as the runtime's own loader would.
+  if (!Module.instantiateWasm && typeof WebAssembly === 'object' &&
+      typeof WebAssembly.compileStreaming === 'function') {
+    const code = WebAssembly.compileStreaming(fetch('lumaveth.wasm', {credentials: 'same-origin'}))
+      .catch(() => fetch('lumaveth.wasm', {credentials: 'same-origin'})
+        .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    Module.instantiateWasm = function (imports, receive) {
+      code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => Module.onAbort('its code could not be loaded (' + error + ')'));
+      return {};
+    };
+  }
   Module.onFramePresented = function () {
     if (page.frames++ === 0) page.firstFrame = performance.now();
   };

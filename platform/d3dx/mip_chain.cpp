@@ -45,13 +45,14 @@ DWORD AverageBlock(const TexelImage& source, UINT x0, UINT x1, UINT y0, UINT y1)
     return Argb((a + half) / count, (r + half) / count, (g + half) / count, (b + half) / count);
 }
 
-// The common case of AverageBlock, a whole 2 x 2 block, with the same rounding.
+// The common case of AverageBlock, a whole 2 x 2 block, with the same rounding: two channels at a
+// time, each in 16 bits of its own (four sums of 255 and the 2 added for rounding need 10).
 DWORD AverageFour(DWORD p, DWORD q, DWORD r, DWORD t) {
-    const UINT a = Alpha(p) + Alpha(q) + Alpha(r) + Alpha(t);
-    const UINT red = Red(p) + Red(q) + Red(r) + Red(t);
-    const UINT g = Green(p) + Green(q) + Green(r) + Green(t);
-    const UINT b = Blue(p) + Blue(q) + Blue(r) + Blue(t);
-    return Argb((a + 2) >> 2, (red + 2) >> 2, (g + 2) >> 2, (b + 2) >> 2);
+    constexpr DWORD lanes = 0x00FF00FFu;
+    const DWORD redBlue = (p & lanes) + (q & lanes) + (r & lanes) + (t & lanes) + 0x00020002u;
+    const DWORD alphaGreen =
+        ((p >> 8) & lanes) + ((q >> 8) & lanes) + ((r >> 8) & lanes) + ((t >> 8) & lanes) + 0x00020002u;
+    return ((redBlue >> 2) & lanes) | (((alphaGreen >> 2) & lanes) << 8);
 }
 
 }  // namespace
@@ -66,7 +67,14 @@ bool MakeNextMipLevel(const TexelImage& source, MipFilter filter, TexelImage* ne
         DWORD* out = next->Row(y);
         const DWORD* top = source.Row(y0);
         const DWORD* bottom = y1 - y0 == 2 ? source.Row(y0 + 1) : nullptr;
-        for (UINT x = 0; x < nextWidth; ++x) {
+        UINT x = 0;
+        if (filter == MipFilter::Box && bottom != nullptr) {
+            // Whole 2 x 2 blocks up to the last column, which may fold in a third one.
+            for (; x + 1 < nextWidth; ++x) {
+                out[x] = AverageFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+            }
+        }
+        for (; x < nextWidth; ++x) {
             UINT x0, x1;
             SourceSpan(x, source.width, nextWidth, &x0, &x1);
             if (filter == MipFilter::Point) {

@@ -63,6 +63,17 @@ void WriteTexelRow(const DWORD* texels, UINT count, D3DFORMAT format, BYTE* out)
         std::memcpy(out, texels, static_cast<std::size_t>(count) * 4);
         return;
     }
+    if (format == D3DFMT_X8R8G8B8) {
+        // The same with the unused byte set, as for any X format.
+        for (UINT i = 0; i < count; ++i, out += 4) {
+            const DWORD value = texels[i] | 0xFF000000u;
+            out[0] = static_cast<BYTE>(value);
+            out[1] = static_cast<BYTE>(value >> 8);
+            out[2] = static_cast<BYTE>(value >> 16);
+            out[3] = static_cast<BYTE>(value >> 24);
+        }
+        return;
+    }
     const formats::PixelFormat* row = formats::Find(format);
     if (row == nullptr || BytesPerTexel(format) == 0) return;
     for (UINT i = 0; i < count; ++i, out += row->bytesPerPixel) formats::FromArgb(*row, texels[i], out);

@@ -83,4 +83,42 @@ TEST(MipChain, PointTakesTheTopLeftTexelOfEachBlock) {
     EXPECT_EQ(next.At(0, 1), Argb(255, 0, 2, 7));
 }
 
+// Every texel of the next level against the rounded mean of its block, worked out channel by
+// channel, over pictures of odd and even sizes whose channels run through the whole range (all 255
+// included, where a sum of two channels held in one word would carry into its neighbour).
+TEST(MipChain, BoxEqualsTheRoundedMeanOfEachBlockAtAnySize) {
+    const UINT sizes[][2] = {{2, 2}, {4, 4}, {5, 3}, {3, 5}, {7, 1}, {1, 6}, {64, 33}, {33, 64}, {130, 2}};
+    for (const auto& size : sizes) {
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            TexelImage top;
+            ASSERT_TRUE(top.Allocate(size[0], size[1]));
+            unsigned seed = 12345u + static_cast<unsigned>(pattern);
+            for (UINT i = 0; i < size[0] * size[1]; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                top.texels[i] = pattern == 0
+                                    ? 0xFFFFFFFFu
+                                    : (pattern == 1 ? (seed ^ (seed >> 16)) : (i % 2 ? 0xFFFFFFFFu : 0u));
+            }
+            TexelImage next;
+            ASSERT_TRUE(d3dx::MakeNextMipLevel(top, d3dx::MipFilter::Box, &next));
+            for (UINT y = 0; y < next.height; ++y) {
+                const UINT y0 = 2 * y, y1 = y + 1 == next.height ? top.height : 2 * y + 2;
+                for (UINT x = 0; x < next.width; ++x) {
+                    const UINT x0 = 2 * x, x1 = x + 1 == next.width ? top.width : 2 * x + 2;
+                    DWORD expected = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        UINT sum = 0;
+                        for (UINT sy = y0; sy < y1; ++sy)
+                            for (UINT sx = x0; sx < x1; ++sx) sum += (top.At(sx, sy) >> shift) & 0xFF;
+                        const UINT count = (x1 - x0) * (y1 - y0);
+                        expected |= static_cast<DWORD>((sum + count / 2) / count) << shift;
+                    }
+                    ASSERT_EQ(next.At(x, y), expected)
+                        << size[0] << "x" << size[1] << " pattern " << pattern << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

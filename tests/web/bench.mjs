@@ -57,14 +57,15 @@ const range = (values) => `${Math.min(...values).toFixed(3)} to ${Math.max(...va
 const modeArguments = {capped: [], uncapped: ['--disable-frame-rate-limit', '--disable-gpu-vsync']};
 const stallFps = 10;
 
-// One folder with the page, the plain page and the map the plain page loads.
+// One folder with the page, the plain page and the map the plain page loads: copies, since the
+// server follows no link out of the folder it serves.
 const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-bench-'));
-for (const name of fs.readdirSync(site)) fs.symlinkSync(path.join(site, name), path.join(root, name));
+for (const name of fs.readdirSync(site)) fs.cpSync(path.join(site, name), path.join(root, name), {recursive: true});
 const here = path.dirname(new URL(import.meta.url).pathname);
 const referenceFiles = ['reference.html', 'reference.js'];
-for (const name of referenceFiles) fs.symlinkSync(path.join(here, 'bench', name), path.join(root, name));
+for (const name of referenceFiles) fs.copyFileSync(path.join(here, 'bench', name), path.join(root, name));
 const earthMap = path.resolve(here, '../../data/Earth.JPG');
-fs.symlinkSync(earthMap, path.join(root, 'Earth.JPG'));
+fs.copyFileSync(earthMap, path.join(root, 'Earth.JPG'));
 
 const pages = {
   lumaveth: {path: '', frames: () => window.lumavethPage && window.lumavethPage.frames,

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/com/pixel_formats.h"
 #include "platform/d3d8/gl/texel_upload.h"
 
 namespace {
@@ -45,6 +46,32 @@ TEST(TexelUploadTest, RowsFollowThePitchAndComeOutPacked) {
     d3d8gl::ConvertToRgba(format, rows.data(), 12, 2, 2, out);
     const std::vector<BYTE> expected = {3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16};
     EXPECT_EQ(std::vector<BYTE>(out, out + 16), expected);
+}
+
+// Whole rows of the 8-bit formats, texel by texel against the formats' own rule: red and blue trade
+// places, alpha is kept where the format has it and set where it does not, whatever the unused
+// byte holds.
+TEST(TexelUploadTest, EightBitRowsMatchTheFormatsRuleTexelByTexel) {
+    std::vector<BYTE> rows(3 * 20);
+    unsigned seed = 7;
+    for (BYTE& b : rows) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<BYTE>(seed >> 16);
+    }
+    for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+        const d3d8gl::ColorFormat format = {f, 0, 0, 0, 4, true, {}};
+        std::vector<BYTE> out(3 * 2 * 4);
+        d3d8gl::ConvertToRgba(format, rows.data(), 20, 3, 2, out.data());
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                BYTE expected[4];
+                formats::ToRgba(*formats::Find(f), &rows[y * 20 + x * 4], expected);
+                EXPECT_EQ(std::vector<BYTE>(&out[(y * 3 + x) * 4], &out[(y * 3 + x) * 4] + 4),
+                          std::vector<BYTE>(expected, expected + 4))
+                    << "format " << f << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

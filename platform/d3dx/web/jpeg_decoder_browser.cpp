@@ -1,9 +1,10 @@
 // The JPEG back end in the browser: the file's structure is walked here (jpeg_structure.h), so
-// that the size limits hold before the browser is given anything and truncated files are refused
-// (also those with an end marker put back after the cut: jpeg_scan_data.h); the browser's own
-// decoder (createImageBitmap) then decodes it and a 2D canvas hands over its pixels, without colour
-// management (as libjpeg leaves colours alone) and with the pixels as stored: the EXIF orientation
-// of a camera's file is not applied, as libjpeg and WIC do not apply it.
+// that the size limits hold before the browser is given anything; the browser's own decoder
+// (createImageBitmap) then decodes it while the scans are checked here, so that truncated files are
+// refused (also those with an end marker put back after the cut: jpeg_scan_data.h), and a 2D canvas
+// hands over its pixels, without colour management (as libjpeg leaves colours alone) and with the
+// pixels as stored: the EXIF orientation of a camera's file is not applied, as libjpeg and WIC do
+// not apply it.
 #include <d3d8.h>
 #include <emscripten.h>
 
@@ -14,29 +15,102 @@
 #include "platform/d3dx/jpeg_structure.h"
 
 // clang-format off
-EM_ASYNC_JS(int, lumaveth_decode_jpeg, (const unsigned char* bytes, int size, int width, int height,
-                                        int orientation, unsigned char* out), {
+// The JPEG files packed with the page (data/) given to the browser's decoder as the program starts,
+// before main, so that the decode of one of them that a texture asks for later has run meanwhile.
+// A decode is taken only for the same bytes, once; those not taken are let go at the first decode
+// asked for, or after 10 s.
+EM_JS(void, lumaveth_decode_packed_jpegs, (), {
+    if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return;
+    const early = [];
+    let names = [];
+    try {
+        names = FS.readdir('/data');
+    } catch (error) {
+        return;
+    }
+    for (const name of names) {
+        const lower = name.toLowerCase();
+        if (!lower.endsWith('.jpg') && !lower.endsWith('.jpeg')) continue;
+        let bytes;
+        try {
+            bytes = FS.readFile('/data/' + name);
+        } catch (error) {
+            continue;
+        }
+        if (bytes.length === 0 || bytes.length > (1 << 24)) continue;
+        // The same options as lumaveth_start_jpeg_decode's.
+        const bitmap = createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+                                         {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                          imageOrientation: 'none'}).catch(() => null);
+        early.push({bytes: bytes, bitmap: bitmap});
+    }
+    Module.lumavethEarlyJpegs = early;
+    setTimeout(() => {
+        if (Module.lumavethEarlyJpegs !== early) return;
+        Module.lumavethEarlyJpegs = null;
+        for (const entry of early) entry.bitmap.then((bitmap) => bitmap && bitmap.close());
+    }, 10000);
+});
+
+// Gives the browser the file to decode and returns at once (false without createImageBitmap): the
+// decode runs on the browser's own threads while the program goes on, and
+// lumaveth_finish_jpeg_decode waits for it.
+EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, int orientation), {
     if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return 0;
     // imageOrientation 'none' asks for the pixels as stored, but browsers differ in what they do
     // with it (Chromium turned the picture all the same; before 'from-image' existed, 'none' meant
     // "as the file says"). So the browser is asked once with a file of 16 x 8 tagged to turn a
     // quarter: where it comes back 8 x 16, the browser turns pictures, and the turn is undone below.
-    if (Module.lumavethBrowserTurns === undefined) {
-        Module.lumavethBrowserTurns = false;
-        try {
-            const probe = Uint8Array.from(atob("/9j/4QAiRXhpZgAATU0AKgAAAAgAAQESAAMAAAABAAYAAAAAAAD/4AAQSkZJRgABAQAAAQABAAD/2wBDAFA3PEY8MlBGQUZaVVBfeMiCeG5uePWvuZHI////////////////////////////////////////////////////wAALCAAIABABAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAAP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AD//Z"), (c) => c.charCodeAt(0));
-            const shown = await createImageBitmap(new Blob([probe], {type: 'image/jpeg'}), {imageOrientation: 'none'});
-            Module.lumavethBrowserTurns = shown.width === 8 && shown.height === 16;
-            shown.close();
-        } catch (error) {
+    // Only a file tagged to be turned needs to know.
+    if (orientation !== 1 && Module.lumavethBrowserTurns === undefined) {
+        Module.lumavethBrowserTurns = (async () => {
+            try {
+                const probe = Uint8Array.from(atob("/9j/4QAiRXhpZgAATU0AKgAAAAgAAQESAAMAAAABAAYAAAAAAAD/4AAQSkZJRgABAQAAAQABAAD/2wBDAFA3PEY8MlBGQUZaVVBfeMiCeG5uePWvuZHI////////////////////////////////////////////////////wAALCAAIABABAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAAP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AD//Z"), (c) => c.charCodeAt(0));
+                const shown = await createImageBitmap(new Blob([probe], {type: 'image/jpeg'}), {imageOrientation: 'none'});
+                const turns = shown.width === 8 && shown.height === 16;
+                shown.close();
+                return turns;
+            } catch (error) {
+                return false;
+            }
+        })();
+    }
+    const early = Module.lumavethEarlyJpegs || [];
+    Module.lumavethEarlyJpegs = null;
+    const file = HEAPU8.subarray(bytes, bytes + size);
+    const same = (entry) => {
+        if (entry.bytes.length !== size) return false;
+        for (let i = 0; i < size; ++i) {
+            if (entry.bytes[i] !== file[i]) return false;
         }
+        return true;
+    };
+    const taken = early.find(same);
+    for (const entry of early) {
+        if (entry !== taken) entry.bitmap.then((bitmap) => bitmap && bitmap.close());
+    }
+    if (taken) {
+        Module.lumavethJpegDecode = taken.bitmap;
+        return 1;
     }
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
-    let bitmap;
-    try {
-        bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-                                                imageOrientation: 'none'});
-    } catch (error) {
+    Module.lumavethJpegDecode = createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                                         imageOrientation: 'none'}).catch(() => null);
+    return 1;
+});
+
+// Waits for the decode lumaveth_start_jpeg_decode started and writes its pixels at out as
+// A8R8G8B8 texels; with out 0 the picture is only let go. False when it could not be decoded or is
+// not of the size the file's header gave.
+EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orientation, unsigned char* out), {
+    const decoding = Module.lumavethJpegDecode;
+    Module.lumavethJpegDecode = null;
+    if (!decoding) return 0;
+    const bitmap = await decoding;
+    if (orientation !== 1) Module.lumavethBrowserTurns = await Module.lumavethBrowserTurns;
+    if (!bitmap) return 0;
+    if (!out) {
+        bitmap.close();
         return 0;
     }
     const turned = orientation !== 1 && Module.lumavethBrowserTurns;
@@ -92,6 +166,11 @@ namespace d3dx {
 
 namespace {
 
+// Runs with the program's static data, once the packed files are in the page's file system.
+struct PackedJpegDecodes {
+    PackedJpegDecodes() { lumaveth_decode_packed_jpegs(); }
+} packedJpegDecodes;
+
 class BrowserSource final : public JpegSource {
 public:
     BrowserSource(const BYTE* bytes, std::size_t size, const JpegLimits& limits)
@@ -109,10 +188,14 @@ public:
     bool ReadPixels(TexelImage* image) override {
         if (!structure.complete || structure.scans > limits.maxScans) return false;
         if (image->width != structure.width || image->height != structure.height) return false;
-        if (!JpegScanDataIsWhole(bytes, size)) return false;
-        return lumaveth_decode_jpeg(bytes, static_cast<int>(size), static_cast<int>(image->width),
-                                    static_cast<int>(image->height), structure.orientation,
-                                    reinterpret_cast<unsigned char*>(image->texels.get())) != 0;
+        // The browser decodes while the scans are checked here; a file they show cut short is let
+        // go unseen.
+        if (!lumaveth_start_jpeg_decode(bytes, static_cast<int>(size), structure.orientation)) return false;
+        const bool whole = JpegScanDataIsWhole(bytes, size);
+        return lumaveth_finish_jpeg_decode(
+                   static_cast<int>(image->width), static_cast<int>(image->height), structure.orientation,
+                   whole ? reinterpret_cast<unsigned char*>(image->texels.get()) : nullptr) != 0 &&
+               whole;
     }
 
 private:
