@@ -491,7 +491,7 @@ const cases = {
   },
 
   // With the browser's frame limit off (as a benchmark runs it) the loop draws as often as the page
-  // gives it a frame, beyond the 60 a second the limit holds it to. Here after the fullscreen
+  // gives it a frame, and never collapses to a fraction of a frame a second. Here after the fullscreen
   // question, answered No, on a screen of the window's size (which keeps the window within it, so
   // that the device draws offscreen and stretches its picture onto the canvas).
   async uncappedFrames(site) {
