@@ -27,11 +27,13 @@ foreach(script ${CMAKE_SOURCE_DIR}/resources/lumaveth.rc ${windowsPackaging}/lau
 endforeach()
 
 add_executable(lumaveth_start WIN32 ${windowsPackaging}/launcher.cpp ${windowsPackaging}/launcher.rc)
+target_include_directories(lumaveth_start PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(lumaveth_start PROPERTIES OUTPUT_NAME lumaveth-start)
 target_link_libraries(lumaveth_start PRIVATE shell32 user32)
 target_link_options(lumaveth_start PRIVATE -municode)
 
 add_executable(lumaveth_uninstall WIN32 ${windowsPackaging}/uninstall.cpp ${windowsPackaging}/uninstall.rc)
+target_include_directories(lumaveth_uninstall PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(lumaveth_uninstall PROPERTIES OUTPUT_NAME uninstall)
 target_link_libraries(lumaveth_uninstall PRIVATE user32)
 target_link_options(lumaveth_uninstall PRIVATE -municode)

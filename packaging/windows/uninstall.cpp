@@ -19,26 +19,13 @@
 
 #include <string>
 
+#include "packaging/windows/system_message.h"
+
 namespace {
 
 constexpr wchar_t title[] = L"Lumaveth";
 constexpr int exitNothingRemoved = 2;
 constexpr int exitFrontLeft = 3;
-
-// Windows' own text for an error code, without its line break.
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length > 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    if (text != nullptr) LocalFree(text);
-    while (!message.empty() &&
-           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
-        message.pop_back();
-    }
-    return message;
-}
 
 void Tell(bool silent, const std::wstring& text, UINT icon) {
     if (!silent) MessageBoxW(nullptr, text.c_str(), title, MB_OK | icon | MB_SETFOREGROUND);
