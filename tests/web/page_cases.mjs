@@ -11,19 +11,9 @@ import path from 'node:path';
 import {serve} from '../../web/server.mjs';
 import {launch} from './browser.mjs';
 import * as picture from './picture.mjs';
+import {canvasPicture, sleep, waitFor, waitForFrames} from './page_helpers.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-
-async function waitFor(condition, what, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
 
 // What the build tells the cases (tests/web/web_tests.cmake); run by hand, the same found here.
 function buildFacts(site) {
@@ -82,16 +72,6 @@ const state = (page) => page.evaluate(() => {
           canvas: c ? {width: c.width, height: c.height, shownWidth: box.width, shownHeight: box.height, right: box.right,
                        bottom: box.bottom, aspect: c.style.getPropertyValue('--lumaveth-aspect')} : null};
 });
-
-async function waitForFrames(page, count = 10) {
-  const start = (await state(page)).frames;
-  await waitFor(async () => (await state(page)).frames >= start + count, `${count} frames`);
-}
-
-async function canvasPicture(page) {
-  const canvas = await page.$('canvas.lumaveth-window');
-  return picture.decodePng(await canvas.screenshot());
-}
 
 // The textured sphere in the middle of a picture, black in its corner.
 function assertEarth(shot) {

@@ -11,20 +11,10 @@ import {launch} from './browser.mjs';
 import {readBmp} from './bmp.mjs';
 import * as glyphs from './glyphs.mjs';
 import * as picture from './picture.mjs';
+import {canvasPicture, sleep, waitFor, waitForFrames} from './page_helpers.mjs';
 import {pageCases} from './page_cases.mjs';
 import {everyBitInAScanOfItsOwn, flatProgressive} from './flat_jpeg.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(condition, what, timeout = 15000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
 
 // A person's key press: down, held for a few of the program's frames, up.
 async function hold(page, key, ms = 150) {
@@ -116,16 +106,6 @@ async function box(page) {
             focused: document.activeElement ? document.activeElement.textContent : null,
             modal: dialog.matches(':modal')};
   });
-}
-
-async function waitForFrames(page, count = 10) {
-  const start = (await state(page)).frames;
-  await waitFor(async () => (await state(page)).frames >= start + count, `${count} frames`);
-}
-
-async function canvasPicture(page) {
-  const canvas = await page.$('canvas.lumaveth-window');
-  return picture.decodePng(await canvas.screenshot());
 }
 
 const question = {caption: 'Start FullScreen?', text: 'Would You Like To Run In Fullscreen Mode?', buttons: ['Yes', 'No']};
