@@ -26,6 +26,10 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 # link time (the program's few per-frame calls are not what a frame of the page waits for).
 add_compile_options($<$<CONFIG:Release>:-Oz> -flto)
 add_link_options($<$<CONFIG:Release>:-Oz> -flto)
+# The program and the stand-in throw nothing; without exceptions the C++ library stops the page on
+# what it would throw (an allocation that fails outside the nothrow paths), as an uncaught throw
+# stops it with them, and its code for throwing is left out.
+add_compile_options(-fno-exceptions)
 
 # ASYNCIFY lets the program's own loop wait for the browser: its state is saved and restored through
 # every function on the stack while it waits. Those are the only functions instrumented: the paths
@@ -75,11 +79,30 @@ macro(lumaveth_web_page)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -sEXIT_RUNTIME -sEXPORTED_RUNTIME_METHODS=FS
+    # The smaller of emscripten's two allocators: the program allocates little, and nothing per
+    # frame.
+    -sMALLOC=emmalloc
+    # The web host enables no WebGL extension and the device asks for none: the runtime's code that
+    # enables and names them is left out.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
+    -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
+    # What a page may set on Module before lumaveth.js (web/lumaveth-page.js and whoever embeds it).
+    -sINCOMING_MODULE_JS_API=print,printErr,preRun,postRun,onRuntimeInitialized,instantiateWasm,onExit,onAbort,locateFile
     -sENVIRONMENT=web
     --pre-js ${webPreJs}
     --preload-file ${CMAKE_SOURCE_DIR}/data@/data
     "$<$<CONFIG:Debug>:-sASSERTIONS=1>")
   set_property(TARGET lumaveth APPEND PROPERTY LINK_DEPENDS ${webPreJs} ${dataFiles} ${lumavethAsyncifyList})
+  # emscripten shortens the names of lumaveth.js only with the Closure compiler, which Debian does
+  # not have: its local names are shortened after the link with emscripten's own parser and printer
+  # (a fifth of its size gzipped).
+  find_program(LUMAVETH_NODE node REQUIRED)
+  set(mangleScript ${CMAKE_SOURCE_DIR}/cmake/mangle_local_names.cjs)
+  add_custom_command(TARGET lumaveth POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs EMSCRIPTEN_ROOT=${EMSCRIPTEN_ROOT}
+      ${LUMAVETH_NODE} ${mangleScript} ${lumavethSite}/lumaveth.js ${lumavethSite}/lumaveth.js
+    VERBATIM)
+  set_property(TARGET lumaveth APPEND PROPERTY LINK_DEPENDS ${mangleScript})
 
   # The page of the project beside the program.
   file(GLOB pageFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css
