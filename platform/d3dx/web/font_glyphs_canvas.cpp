@@ -7,7 +7,9 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -34,45 +36,48 @@ EM_JS(int, lumaveth_font_measure, (const char* font, double* ascent, double* des
 });
 
 // Draws the characters of `codePoints` (count of them) in the CSS font (its size in it), all on one
-// canvas, each in a cell of its own with room between cells, reads the canvas back once and finds
-// each one's coverage's box: writes each one's advance, left, top, width, height into boxes (5 ints
-// each) and their coverage (width x height bytes) one after the other into out when it holds
-// `capacity` bytes; returns the bytes needed, or -1 when one cannot be drawn or the cells would not
-// fit one canvas (then each is drawn alone).
-EM_JS(int, lumaveth_font_glyphs, (const char* font, double em, const int* codePoints, int count, int* boxes,
-                                  unsigned char* out, int capacity), {
+// canvas, each in a cell of its own with room between cells: writes each one's cell as x, y, width,
+// height, pen x, baseline and advance into cells (7 ints each) and the part of the canvas they
+// take into size (width, height). False when one cannot be drawn or the cells would not fit one
+// canvas (then each is drawn alone).
+EM_JS(int, lumaveth_font_draw, (const char* font, double em, const int* codePoints, int count, int* cells,
+                                int* size), {
     const context = Module.lumavethGlyphContext;
-    if (!context) return -1;
+    if (!context) return 0;
     const canvas = Module.lumavethGlyphCanvas;
     const css = UTF8ToString(font);
     context.font = css;
     const pad = Math.ceil(em / 4) + 2;
     const gap = 2 * pad;
     const rowWidth = 2048;
-    const cells = [];
-    let x = 0, y = 0, rowHeight = 0;
+    const laid = [];
+    let x = 0, y = 0, rowHeight = 0, canvasWidth = 16;
     for (let i = 0; i < count; ++i) {
-        const codePoint = HEAP32[(codePoints >> 2) + i];
-        const text = String.fromCodePoint(codePoint);
+        const text = String.fromCodePoint(HEAP32[(codePoints >> 2) + i]);
         const metrics = context.measureText(text);
         const width = Math.ceil(metrics.actualBoundingBoxLeft + metrics.actualBoundingBoxRight) + 2 * pad;
         const height = Math.ceil(metrics.actualBoundingBoxAscent + metrics.actualBoundingBoxDescent) + 2 * pad;
-        if (!(width > 0 && height > 0) || width > 4096 || height > 4096) return -1;
+        if (!(width > 0 && height > 0) || width > 4096 || height > 4096) return 0;
         if (x > 0 && x + width > rowWidth) {
             x = 0;
             y += rowHeight + gap;
             rowHeight = 0;
         }
-        cells.push({codePoint: codePoint, text: text, advance: Math.round(metrics.width), x: x, y: y,
-                    width: width, height: height,
-                    penX: pad + Math.ceil(metrics.actualBoundingBoxLeft),
-                    baseline: pad + Math.ceil(metrics.actualBoundingBoxAscent)});
+        const cell = (cells >> 2) + 7 * i;
+        HEAP32[cell] = x;
+        HEAP32[cell + 1] = y;
+        HEAP32[cell + 2] = width;
+        HEAP32[cell + 3] = height;
+        HEAP32[cell + 4] = pad + Math.ceil(metrics.actualBoundingBoxLeft);
+        HEAP32[cell + 5] = pad + Math.ceil(metrics.actualBoundingBoxAscent);
+        HEAP32[cell + 6] = Math.round(metrics.width);
+        laid.push(text);
+        canvasWidth = Math.max(canvasWidth, x + width + gap);
         x += width + gap;
         rowHeight = Math.max(rowHeight, height);
     }
-    const canvasWidth = Math.max(16, ...cells.map((c) => c.x + c.width + gap));
     const canvasHeight = y + rowHeight + gap;
-    if (canvasWidth > 4096 || canvasHeight > 4096) return -1;
+    if (canvasWidth > 4096 || canvasHeight > 4096) return 0;
     // A canvas given a new size resets its context's state, the font among it: set again below.
     if (canvas.width < canvasWidth || canvas.height < canvasHeight) {
         canvas.width = Math.max(canvas.width, canvasWidth);
@@ -82,57 +87,31 @@ EM_JS(int, lumaveth_font_glyphs, (const char* font, double em, const int* codePo
     context.clearRect(0, 0, canvas.width, canvas.height);
     context.fillStyle = '#fff';
     context.textBaseline = 'alphabetic';
-    for (const c of cells) context.fillText(c.text, c.x + c.penX, c.y + c.baseline);
-    const image = context.getImageData(0, 0, canvasWidth, canvasHeight);
-    const pixels = image.data;
-    const stride = canvasWidth;
-    let needed = 0;
-    const found = [];
-    for (const c of cells) {
-        let left = c.width, right = -1, top = c.height, bottom = -1;
-        for (let y = 0; y < c.height; ++y) {
-            const row = (c.y + y) * stride + c.x;
-            for (let x = 0; x < c.width; ++x) {
-                if (pixels[(row + x) * 4 + 3] !== 0) {
-                    if (x < left) left = x;
-                    if (x > right) right = x;
-                    if (y < top) top = y;
-                    if (y > bottom) bottom = y;
-                }
-            }
-        }
-        const boxWidth = right >= left ? right - left + 1 : 0;
-        const boxHeight = bottom >= top ? bottom - top + 1 : 0;
-        found.push({left: left, top: top, width: boxWidth, height: boxHeight});
-        needed += boxWidth * boxHeight;
+    for (let i = 0; i < count; ++i) {
+        const cell = (cells >> 2) + 7 * i;
+        context.fillText(laid[i], HEAP32[cell] + HEAP32[cell + 4], HEAP32[cell + 1] + HEAP32[cell + 5]);
     }
-    if (needed > capacity) return needed;
-    let at = out;
-    const record = Module['lumavethGlyphRecord'];
-    for (let i = 0; i < cells.length; ++i) {
-        const c = cells[i], f = found[i];
-        const box = (boxes >> 2) + 5 * i;
-        HEAP32[box] = c.advance;
-        HEAP32[box + 1] = f.width ? f.left - c.penX : 0;
-        HEAP32[box + 2] = f.height ? c.baseline - f.top : 0;
-        HEAP32[box + 3] = f.width;
-        HEAP32[box + 4] = f.height;
-        const coverage = new Uint8Array(f.width * f.height);
-        for (let y = 0; y < f.height; ++y) {
-            const row = (c.y + f.top + y) * stride + c.x + f.left;
-            for (let x = 0; x < f.width; ++x) coverage[y * f.width + x] = pixels[(row + x) * 4 + 3];
-        }
-        HEAPU8.set(coverage, at);
-        at += coverage.length;
-        // A page that asks for it (the web suite) keeps each glyph as drawn, by code point, to hold
-        // against the desktop's.
-        if (record) {
-            record[c.codePoint] = {font: context.font, advance: c.advance, left: HEAP32[box + 1],
-                                   top: HEAP32[box + 2], width: f.width, height: f.height,
-                                   coverage: Array.from(coverage)};
-        }
-    }
-    return needed;
+    HEAP32[size >> 2] = canvasWidth;
+    HEAP32[(size >> 2) + 1] = canvasHeight;
+    return 1;
+});
+
+// The canvas's top left width x height pixels, as the canvas gives them (R, G, B, A), at out.
+EM_JS(void, lumaveth_font_read, (int width, int height, unsigned char* out), {
+    HEAPU8.set(Module.lumavethGlyphContext.getImageData(0, 0, width, height).data, out);
+});
+
+// Whether the page keeps each glyph as drawn (the web suite holds them against the desktop's).
+EM_JS(int, lumaveth_font_recording, (), { return Module['lumavethGlyphRecord'] ? 1 : 0; });
+
+// Keeps a glyph as drawn, by code point: its font, its box (advance, left, top, width, height) and
+// its coverage.
+EM_JS(void, lumaveth_font_record, (int codePoint, const int* box, const unsigned char* coverage), {
+    const b = box >> 2;
+    Module['lumavethGlyphRecord'][codePoint] = {
+        font: Module.lumavethGlyphContext.font, advance: HEAP32[b], left: HEAP32[b + 1], top: HEAP32[b + 2],
+        width: HEAP32[b + 3], height: HEAP32[b + 4],
+        coverage: Array.from(HEAPU8.subarray(coverage, coverage + HEAP32[b + 3] * HEAP32[b + 4]))};
 });
 // clang-format on
 
@@ -140,9 +119,7 @@ namespace d3dx {
 
 namespace {
 
-constexpr int defaultCellHeight = 16;           // GDI's height for a description of height 0
-constexpr std::size_t scratchBytes = 16384;     // a glyph of 128 x 128 pixels
-constexpr std::size_t allGlyphsBytes = 262144;  // the code page's glyphs up to about 40 pixels
+constexpr int defaultCellHeight = 16;  // GDI's height for a description of height 0
 
 // The CSS font of a description at em pixels: slant, weight, size, the named face and the faces
 // of the same metrics that stand in for it where it is missing.
@@ -160,6 +137,73 @@ std::string CssFontOf(const LOGFONTA& logFont, double em) {
     if (!name.empty()) font += "\"" + name + "\", ";
     font += "\"Liberation Sans\", Arimo, Arial, sans-serif";
     return font;
+}
+
+// Draws the code points on the glyph canvas at once and reads each one's coverage back: writes each
+// one's box (advance, left, top, width, height) into boxes, 5 ints each, and puts their coverage
+// (width x height bytes, rows top-down) one after the other into coverage. False when they cannot
+// be drawn together on one canvas.
+bool DrawGlyphs(const std::string& css, double em, const std::vector<int>& codePoints,
+                std::vector<int>* boxes, std::vector<unsigned char>* coverage) {
+    const std::size_t count = codePoints.size();
+    std::vector<int> cells(count * 7);
+    int size[2] = {};
+    if (!lumaveth_font_draw(css.c_str(), em, codePoints.data(), static_cast<int>(count), cells.data(),
+                            size)) {
+        return false;
+    }
+    const std::size_t stride = static_cast<std::size_t>(size[0]);
+    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[stride * size[1]]);
+    if (!pixels) return false;
+    lumaveth_font_read(size[0], size[1], reinterpret_cast<unsigned char*>(pixels.get()));
+    // A pixel as one word: white text on a transparent canvas is 0 where no ink fell and has its
+    // coverage in the top byte (alpha) where some did. Each row of a cell is looked at from both
+    // ends up to its first ink.
+    const auto rowOf = [&](const int* cell, int y) {
+        return pixels.get() + static_cast<std::size_t>(cell[1] + y) * stride + cell[0];
+    };
+    boxes->assign(count * 5, 0);
+    std::vector<int> tops(count, 0);
+    std::size_t needed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int* cell = &cells[i * 7];
+        const int width = cell[2], height = cell[3];
+        int left = width, right = -1, top = height, bottom = -1;
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* row = rowOf(cell, y);
+            int first = 0;
+            while (first < width && row[first] == 0) ++first;
+            if (first == width) continue;
+            int last = width - 1;
+            while (row[last] == 0) --last;
+            if (first < left) left = first;
+            if (last > right) right = last;
+            if (top > y) top = y;
+            bottom = y;
+        }
+        int* box = &(*boxes)[i * 5];
+        box[0] = cell[6];
+        box[3] = right >= left ? right - left + 1 : 0;
+        box[4] = bottom >= top ? bottom - top + 1 : 0;
+        box[1] = box[3] ? left - cell[4] : 0;
+        box[2] = box[4] ? cell[5] - top : 0;
+        tops[i] = top;
+        needed += static_cast<std::size_t>(box[3]) * static_cast<std::size_t>(box[4]);
+    }
+    coverage->resize(needed);
+    const bool recording = lumaveth_font_recording() != 0;
+    unsigned char* to = coverage->data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int* cell = &cells[i * 7];
+        const int* box = &(*boxes)[i * 5];
+        unsigned char* first = to;
+        for (int y = 0; y < box[4]; ++y) {
+            const std::uint32_t* row = rowOf(cell, tops[i] + y) + cell[4] + box[1];
+            for (int x = 0; x < box[3]; ++x) *to++ = static_cast<unsigned char>(row[x] >> 24);
+        }
+        if (recording) lumaveth_font_record(codePoints[i], box, first);
+    }
+    return true;
 }
 
 class CanvasRasterizer final : public GlyphRasterizer {
@@ -211,21 +255,9 @@ public:
             out->coverage.assign(first, first + static_cast<std::ptrdiff_t>(drawn.box[3]) * drawn.box[4]);
             return true;
         }
-        // Drawn alone into room that holds the glyphs of any ordinary size; only a larger glyph is
-        // drawn again, once the room for it is made.
-        int box[5] = {};
-        const int codePoint = static_cast<int>(glyph);
-        if (scratch.size() < scratchBytes) scratch.resize(scratchBytes);
-        int needed = lumaveth_font_glyphs(css.c_str(), em, &codePoint, 1, box, scratch.data(),
-                                          static_cast<int>(scratch.size()));
-        if (needed < 0) return false;
-        if (static_cast<std::size_t>(needed) > scratch.size()) {
-            scratch.resize(static_cast<std::size_t>(needed));
-            if (lumaveth_font_glyphs(css.c_str(), em, &codePoint, 1, box, scratch.data(), needed) != needed) {
-                return false;
-            }
-        }
-        out->coverage.assign(scratch.begin(), scratch.begin() + needed);
+        // Drawn alone when it is not among them.
+        std::vector<int> box;
+        if (!DrawGlyphs(css, em, {static_cast<int>(glyph)}, &box, &out->coverage)) return false;
         out->metrics.advance = box[0];
         out->metrics.left = box[1];
         out->metrics.top = box[2];
@@ -254,22 +286,11 @@ private:
             if (!known) codePoints.push_back(static_cast<int>(glyph));
         }
         const int count = static_cast<int>(codePoints.size());
-        std::vector<int> boxes(codePoints.size() * 5);
-        drawnCoverage.resize(allGlyphsBytes);
-        int needed = lumaveth_font_glyphs(css.c_str(), em, codePoints.data(), count, boxes.data(),
-                                          drawnCoverage.data(), static_cast<int>(drawnCoverage.size()));
-        if (needed > static_cast<int>(drawnCoverage.size())) {
-            drawnCoverage.resize(static_cast<std::size_t>(needed));
-            if (lumaveth_font_glyphs(css.c_str(), em, codePoints.data(), count, boxes.data(),
-                                     drawnCoverage.data(), needed) != needed) {
-                needed = -1;
-            }
-        }
-        if (needed < 0) {
+        std::vector<int> boxes;
+        if (!DrawGlyphs(css, em, codePoints, &boxes, &drawnCoverage)) {
             drawnCoverage.clear();
             return;
         }
-        drawnCoverage.resize(static_cast<std::size_t>(needed));
         std::size_t offset = 0;
         for (int i = 0; i < count; ++i) {
             Drawn drawn;
@@ -288,7 +309,6 @@ private:
     double ascentPerEm;
     double descentPerEm;
     double em = 0;
-    std::vector<unsigned char> scratch;  // one glyph's coverage as the canvas hands it over
     std::vector<Drawn> drawnGlyphs;
     std::vector<unsigned char> drawnCoverage;
 };
