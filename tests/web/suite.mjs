@@ -25,9 +25,10 @@ async function hold(page, key, ms = 150) {
 
 // Opens the page in a fresh browser; `remove` lists files of the packed data/ to take away (or
 // `replace` maps them to other bytes) before the program starts; with `recordGlyphs` the font's
-// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord; `browser` is given to
-// launch.
-async function open(site, {remove = [], replace = {}, recordGlyphs = false, browser: browserOptions = {}} = {}) {
+// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord; `before` runs in the page
+// before its own scripts; `browser` is given to launch.
+async function open(site, {remove = [], replace = {}, recordGlyphs = false, before = null,
+                           browser: browserOptions = {}} = {}) {
   const {server, url} = await serve(site);
   const {browser, close} = await launch(browserOptions);
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaveth-downloads-'));
@@ -40,6 +41,7 @@ async function open(site, {remove = [], replace = {}, recordGlyphs = false, brow
     if (process.env.LUMAVETH_CONSOLE) page.on('console', (message) => console.log('page:', message.text()));
     const changes = {remove, replace: Object.fromEntries(Object.entries(replace).map(([k, v]) => [k, [...v]])),
                      recordGlyphs};
+    if (before) await page.evaluateOnNewDocument(before);
     await page.evaluateOnNewDocument((changes) => {
       window.Module = {lumavethGlyphRecord: changes.recordGlyphs ? {} : undefined, onRuntimeInitialized() {
         for (const file of changes.remove) Module.FS.unlink(file);
@@ -123,6 +125,15 @@ function assertEarth(shot) {
 }
 
 const cases = {
+  // A browser without WebCodecs frames has the map's pixels drawn on a canvas and read back.
+  async earthWithoutVideoFrames(site) {
+    await withPage(site, {before: () => { delete window.VideoFrame; }}, async ({page}) => {
+      await waitForFrames(page, 30);
+      assert.equal(await page.evaluate(() => typeof VideoFrame), 'undefined');
+      assertEarth(await canvasPicture(page));
+    });
+  },
+
   async earthAndFrameRate(site) {
     await withPage(site, {}, async ({page}) => {
       await waitForFrames(page, 30);

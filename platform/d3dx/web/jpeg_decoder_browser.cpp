@@ -1,8 +1,9 @@
 // The JPEG back end in the browser: the file's structure is walked here (jpeg_structure.h), so
 // that the size limits hold before the browser is given anything; the browser's own decoder
 // (createImageBitmap) then decodes it while the scans are checked here, so that truncated files are
-// refused (also those with an end marker put back after the cut: jpeg_scan_data.h), and a 2D canvas
-// hands over its pixels, without colour management (as libjpeg leaves colours alone) and with the
+// refused (also those with an end marker put back after the cut: jpeg_scan_data.h), and its pixels
+// are copied out of a WebCodecs frame of the picture (or, where that cannot be had, drawn on a 2D
+// canvas and read back), without colour management (as libjpeg leaves colours alone) and with the
 // pixels as stored: the EXIF orientation of a camera's file is not applied, as libjpeg and WIC do
 // not apply it.
 #include <d3d8.h>
@@ -100,8 +101,9 @@ EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, in
 });
 
 // Waits for the decode lumaveth_start_jpeg_decode started and writes its pixels at out as
-// A8R8G8B8 texels; with out 0 the picture is only let go. False when it could not be decoded or is
-// not of the size the file's header gave.
+// A8R8G8B8 texels: 1 when they are opaque, 2 when their alpha is still to be made opaque. With out
+// 0 the picture is only let go. 0 when it could not be decoded or is not of the size the file's
+// header gave.
 EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orientation, unsigned char* out), {
     const decoding = Module.lumavethJpegDecode;
     Module.lumavethJpegDecode = null;
@@ -119,6 +121,51 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
     if (bitmap.width !== shownWidth || bitmap.height !== shownHeight) {
         bitmap.close();
         return 0;
+    }
+    // Where the browser can, the bitmap's pixels are copied straight into the texels as B, G, R and
+    // a fourth byte (a WebCodecs frame of it, copied in that order), which the program then makes
+    // opaque (a frame's X byte is only padding): the texels the canvas below gives, without drawing
+    // them and reading them back here. Only for byte orders whose copy a frame of one pixel shows to
+    // come out as B, G, R, and only for a bitmap as stored (a frame of a turned one is not turned).
+    if (!turned && typeof VideoFrame === 'function') {
+        const copies = async (format) => {
+            const order = {BGRA: [10, 20, 30, 255], BGRX: [10, 20, 30, 0], RGBA: [30, 20, 10, 255],
+                           RGBX: [30, 20, 10, 0]}[format];
+            if (!order) return false;
+            Module.lumavethFrameCopies = Module.lumavethFrameCopies || {};
+            if (Module.lumavethFrameCopies[format] === undefined) {
+                Module.lumavethFrameCopies[format] = (async () => {
+                    let pixel;
+                    try {
+                        pixel = new VideoFrame(Uint8Array.from(order), {format: format, codedWidth: 1, codedHeight: 1,
+                                                                        timestamp: 0});
+                        const copy = new Uint8Array(4);
+                        await pixel.copyTo(copy, {format: 'BGRA'});
+                        return copy[0] === 10 && copy[1] === 20 && copy[2] === 30;
+                    } catch (error) {
+                        return false;
+                    } finally {
+                        if (pixel) pixel.close();
+                    }
+                })();
+            }
+            return Module.lumavethFrameCopies[format];
+        };
+        let frame = null;
+        try {
+            frame = new VideoFrame(bitmap, {timestamp: 0});
+            const shown = frame.visibleRect;
+            if (frame.codedWidth === width && frame.codedHeight === height && shown && shown.x === 0 &&
+                shown.y === 0 && shown.width === width && shown.height === height && (await copies(frame.format))) {
+                await frame.copyTo(HEAPU8.subarray(out, out + width * height * 4), {format: 'BGRA'});
+                frame.close();
+                bitmap.close();
+                return 2;
+            }
+        } catch (error) {
+            // Drawn on the canvas instead.
+        }
+        if (frame) frame.close();
     }
     const canvas = new OffscreenCanvas(width, height);
     const context = canvas.getContext('2d', {willReadFrequently: true, colorSpace: 'srgb'});
@@ -192,10 +239,15 @@ public:
         // go unseen.
         if (!lumaveth_start_jpeg_decode(bytes, static_cast<int>(size), structure.orientation)) return false;
         const bool whole = JpegScanDataIsWhole(bytes, size);
-        return lumaveth_finish_jpeg_decode(
-                   static_cast<int>(image->width), static_cast<int>(image->height), structure.orientation,
-                   whole ? reinterpret_cast<unsigned char*>(image->texels.get()) : nullptr) != 0 &&
-               whole;
+        const int finished = lumaveth_finish_jpeg_decode(
+            static_cast<int>(image->width), static_cast<int>(image->height), structure.orientation,
+            whole ? reinterpret_cast<unsigned char*>(image->texels.get()) : nullptr);
+        if (finished == 2) {
+            DWORD* texels = image->texels.get();
+            const std::size_t count = std::size_t{image->width} * image->height;
+            for (std::size_t i = 0; i < count; ++i) texels[i] |= 0xFF000000u;
+        }
+        return finished != 0 && whole;
     }
 
 private:
