@@ -97,6 +97,11 @@ void main() {
     vec4 result = vertexColor;
     if (textureBound && colorStage.x != D3DTOP_DISABLE) {
         vec4 texel = texture(stageTexture, vertexTexCoord);
+#if TEXEL_ORDER == 1
+        texel = texel.bgra;
+#elif TEXEL_ORDER == 2
+        texel = vec4(texel.bgr, 1.0);
+#endif
         result.rgb = Combine(colorStage.x, Argument(colorStage.y, texel), Argument(colorStage.z, texel)).rgb;
         if (alphaStage.x != D3DTOP_DISABLE)
             result.a = Combine(alphaStage.x, Argument(alphaStage.y, texel), Argument(alphaStage.z, texel)).a;
@@ -149,6 +154,7 @@ ShaderProgram::Key ShaderProgram::KeyOf(const ShadingState& state) {
         key.alphaArg2 = state.alphaArg2;
     }
     key.alphaTest = state.alphaFunc != D3DCMP_ALWAYS ? 1 : 0;
+    key.texelOrder = state.textureBound ? state.texelOrder : 0;
     return key;
 }
 
@@ -160,9 +166,10 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
         "#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
         "#define TEXTURE_BOUND %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n#define COLOR_ARG2 %d\n"
         "#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n#define ALPHA_TEST %d\n"
-        "#define VERTEX_DIFFUSE %d\n",
+        "#define VERTEX_DIFFUSE %d\n#define TEXEL_ORDER %d\n",
         key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
-        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
+        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse,
+        key.texelOrder);
     GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, vertexSource, "vertex");
     GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, fragmentSource, "fragment");
     GLuint program = 0;
@@ -183,6 +190,16 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
     glUniform1i(glGetUniformLocation(program, "stageTexture"), 0);
     current = &variant;
     return true;
+}
+
+void ShaderProgram::Prepare(const ShadingState& state) {
+    const Key key = KeyOf(state);
+    for (int i = 0; i < variantCount; ++i) {
+        if (variants[i].key == key) return;
+    }
+    // A program made ahead never evicts one (a full table is left as it is). The new program is
+    // left in use, which `current` says: the next Upload goes back to the one it needs.
+    if (variantCount < maxVariants) Find(key);
 }
 
 ShaderProgram::Variant* ShaderProgram::Find(const Key& key) {
@@ -208,9 +225,10 @@ ShaderProgram::Variant* ShaderProgram::Find(const Key& key) {
     return slot;
 }
 
-bool ShaderProgram::Create() {
+bool ShaderProgram::Create(int remapDepth) {
     // The device's starting state: a failure to build that one means no usable OpenGL.
     ShadingState initial;
+    initial.remapDepth = remapDepth;
     initial.colorOp = D3DTOP_MODULATE;
     initial.colorArg1 = D3DTA_TEXTURE;
     initial.colorArg2 = D3DTA_CURRENT;

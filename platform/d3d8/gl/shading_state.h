@@ -16,6 +16,7 @@ struct ShadingState {
     int remapDepth = 0;                  // no glClipControl: clip z 0..1 becomes -1..1 in the shader
     int unlitBlack = 0;                  // lighting on, no lights, no material: black
     int textureBound = 0;
+    int texelOrder = 0;     // TexelOrder (texel_upload.h) of the texture bound
     int vertexDiffuse = 0;  // the vertices carry a diffuse colour (D3DFVF_DIFFUSE)
     int colorOp = 0, colorArg1 = 0, colorArg2 = 0;
     int alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
@@ -29,18 +30,23 @@ struct ShadingState {
 // alpha test on or off, ...) are compiled into the GLSL as constants, one program per combination
 // in use, rather than tested per fragment: llvmpipe runs the fragment shader on the CPU, and an
 // uber-shader's branches and its unconditional discard cost the sphere a sixth of its frame rate.
-// A program needs the first draw with its combination; later draws only look it up.
+// A program needs the first draw with its combination; later draws only look it up. Prepare makes
+// one ahead of its first draw (the ES dialect does, where reading a new program's status waits for
+// the GPU process to finish everything sent before, such as a large texture's upload).
 class ShaderProgram {
 public:
-    bool Create();
+    // Makes the program of the device's starting state, with clip depth remapped or not.
+    bool Create(int remapDepth);
     void Destroy();
     void Upload(const ShadingState& state);
+    // Makes the program of this state if there is none yet and the table has room.
+    void Prepare(const ShadingState& state);
 
 private:
     struct Key {
         int pretransformed, remapDepth, unlitBlack, textureBound;
         int colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-        int alphaTest, vertexDiffuse;
+        int alphaTest, vertexDiffuse, texelOrder;
         bool operator==(const Key&) const = default;
     };
     struct Variant {
