@@ -31,14 +31,8 @@ constexpr Upload Texels(GLenum internalFormat, GLenum pixelFormat, GLenum pixelT
 }
 // ES uploads no BGRA order, none of the 16-bit orders with alpha first and no swizzles: those
 // texels go as R, G, B, A bytes, converted once as they are uploaded (texel_upload.h). R5G6B5 has
-// the same bit order in both. A8R8G8B8 and X8R8G8B8 go as they are, their bytes (B, G, R, A or X)
-// taken for R, G, B, A, and the shader puts the sampled channels back in place (the swizzle, done
-// by the shader where ES has none: shading_state.h).
+// the same bit order in both.
 constexpr Upload esBytes = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {}};
-constexpr Upload esBgraBytes =
-    Texels(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA});
-constexpr Upload esBgrxBytes =
-    Texels(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, GL_ONE});
 
 // One row a format: what the device makes of it in OpenGL. The size of its pixels and its
 // channels are its row of platform/com/pixel_formats.h.
@@ -57,10 +51,8 @@ struct GlFormat {
 };
 
 constexpr GlFormat glFormats[] = {
-    {D3DFMT_A8R8G8B8, Texels(GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rgba), esBgraBytes, GL_RGBA8,
-     true},
-    {D3DFMT_X8R8G8B8, Texels(GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rgbOne), esBgrxBytes, GL_RGBA8,
-     true},
+    {D3DFMT_A8R8G8B8, Texels(GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rgba), esBytes, GL_RGBA8, true},
+    {D3DFMT_X8R8G8B8, Texels(GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rgbOne), esBytes, GL_RGBA8, true},
     {D3DFMT_R8G8B8, {}, {}, GL_RGB8, false},
     {D3DFMT_R5G6B5,
      Texels(GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, rgbOne),

@@ -20,9 +20,7 @@ struct ColorFormat {
     GLenum pixelType;
     int bytesPerPixel;
     bool hasAlpha;
-    // Swizzle of the sampled texel (A8: alpha only; L8: luminance): the texture's on the desktop,
-    // the shader's in the ES dialect (A8R8G8B8 and X8R8G8B8 only; none, all zero, for the formats
-    // converted to RGBA bytes as they are uploaded).
+    // Swizzle of the sampled texel (A8: alpha only; L8: luminance).
     GLint swizzle[4];
 };
 

@@ -100,7 +100,6 @@ void GlDevice::MakeShading() {
     shading.alphaArg1 = static_cast<int>(s[D3DTSS_ALPHAARG1]);
     shading.alphaArg2 = static_cast<int>(s[D3DTSS_ALPHAARG2]);
     shading.textureBound = textures[0] != nullptr ? 1 : 0;
-    shading.texelOrder = textures[0] != nullptr ? static_cast<int>(textures[0]->Order()) : 0;
     // Pre-transformed vertices are in pixels with Direct3D's pixel centres at integer coordinates,
     // half a pixel before OpenGL's. The extra 1/128 pixel up and left makes edges that fall exactly
     // on pixel centres follow Direct3D's top-left rule.

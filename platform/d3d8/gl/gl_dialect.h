@@ -4,9 +4,8 @@
 // - the shaders' version line and precision (ShaderPreamble)
 // - wireframe and point fill modes drawn as the triangles' edges or vertices (no glPolygonMode)
 // - texel formats ES cannot upload or swizzle (BGRA order, the 16-bit orders with alpha first, A8
-//   and L8 through texture swizzles) converted to RGBA bytes once, as they are uploaded, except
-//   A8R8G8B8 and X8R8G8B8, uploaded as they are and put in order by the shader; the front buffer
-//   read as RGBA; vertex colours (B, G, R, A in memory) swapped in the shader
+//   and L8 through texture swizzles) converted to RGBA bytes once, as they are uploaded, and the
+//   front buffer read as RGBA; vertex colours (B, G, R, A in memory) swapped in the shader
 // - no multisample switch, no border colour, no LOD bias, no glMultiDrawArrays (the draws one after
 //   another); the calls and names ES has in another form below
 #ifndef LUMAVETH_PLATFORM_D3D8_GL_GL_DIALECT_H

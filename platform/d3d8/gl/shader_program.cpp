@@ -97,11 +97,6 @@ void main() {
     vec4 result = vertexColor;
     if (textureBound && colorStage.x != D3DTOP_DISABLE) {
         vec4 texel = texture(stageTexture, vertexTexCoord);
-#if TEXEL_ORDER == 1
-        texel = texel.bgra;
-#elif TEXEL_ORDER == 2
-        texel = vec4(texel.bgr, 1.0);
-#endif
         result.rgb = Combine(colorStage.x, Argument(colorStage.y, texel), Argument(colorStage.z, texel)).rgb;
         if (alphaStage.x != D3DTOP_DISABLE)
             result.a = Combine(alphaStage.x, Argument(alphaStage.y, texel), Argument(alphaStage.z, texel)).a;
@@ -154,7 +149,6 @@ ShaderProgram::Key ShaderProgram::KeyOf(const ShadingState& state) {
         key.alphaArg2 = state.alphaArg2;
     }
     key.alphaTest = state.alphaFunc != D3DCMP_ALWAYS ? 1 : 0;
-    key.texelOrder = state.textureBound ? state.texelOrder : 0;
     return key;
 }
 
@@ -166,10 +160,9 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
         "#define PRETRANSFORMED %d\n#define REMAP_DEPTH %d\n#define UNLIT_BLACK %d\n"
         "#define TEXTURE_BOUND %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n#define COLOR_ARG2 %d\n"
         "#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n#define ALPHA_TEST %d\n"
-        "#define VERTEX_DIFFUSE %d\n#define TEXEL_ORDER %d\n",
+        "#define VERTEX_DIFFUSE %d\n",
         key.pretransformed, key.remapDepth, key.unlitBlack, key.textureBound, key.colorOp, key.colorArg1,
-        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse,
-        key.texelOrder);
+        key.colorArg2, key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaTest, key.vertexDiffuse);
     GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, defines, vertexSource, "vertex");
     GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, defines, fragmentSource, "fragment");
     GLuint program = 0;

@@ -16,7 +16,6 @@ struct ShadingState {
     int remapDepth = 0;                  // no glClipControl: clip z 0..1 becomes -1..1 in the shader
     int unlitBlack = 0;                  // lighting on, no lights, no material: black
     int textureBound = 0;
-    int texelOrder = 0;     // TexelOrder (texel_upload.h) of the texture bound
     int vertexDiffuse = 0;  // the vertices carry a diffuse colour (D3DFVF_DIFFUSE)
     int colorOp = 0, colorArg1 = 0, colorArg2 = 0;
     int alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
@@ -46,7 +45,7 @@ private:
     struct Key {
         int pretransformed, remapDepth, unlitBlack, textureBound;
         int colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-        int alphaTest, vertexDiffuse, texelOrder;
+        int alphaTest, vertexDiffuse;
         bool operator==(const Key&) const = default;
     };
     struct Variant {

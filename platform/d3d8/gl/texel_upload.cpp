@@ -8,16 +8,7 @@
 namespace d3d8gl {
 
 bool ConvertsOnUpload(const ColorFormat& format) {
-    return glEs && format.pixelFormat == GL_RGBA && format.pixelType == GL_UNSIGNED_BYTE &&
-           TexelOrderInShader(format) == TexelOrder::asSampled;
-}
-
-TexelOrder TexelOrderInShader(const ColorFormat& format) {
-    if (!glEs || format.swizzle[0] != GL_BLUE || format.swizzle[1] != GL_GREEN ||
-        format.swizzle[2] != GL_RED) {
-        return TexelOrder::asSampled;
-    }
-    return format.swizzle[3] == GL_ONE ? TexelOrder::bgrOne : TexelOrder::bgra;
+    return glEs && format.pixelFormat == GL_RGBA && format.pixelType == GL_UNSIGNED_BYTE;
 }
 
 namespace {

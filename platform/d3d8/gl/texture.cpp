@@ -72,10 +72,7 @@ HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels
                 created->Release();
                 return E_OUTOFMEMORY;
             }
-            // A new texture's contents are undefined in Direct3D 8 until they are written (a
-            // loader fills every level before it uses one). The desktop dialect gives zeros; the
-            // ES dialect skips the pass over memory its caller overwrites anyway.
-            if constexpr (!glEs) std::memset(level.memory.get(), 0, size);
+            std::memset(level.memory.get(), 0, size);
         }
         levelWidth = levelWidth > 1 ? levelWidth / 2 : 1;
         levelHeight = levelHeight > 1 ? levelHeight / 2 : 1;
@@ -121,8 +118,7 @@ HRESULT GlTexture::CreateGlTexture() {
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount - 1));
-        // ES has no texture swizzles: its texels are converted to RGBA as they are uploaded, or put
-        // in place by the shader (texel_upload.h).
+        // ES's texels are converted to RGBA as they are uploaded (UploadTexels): no swizzle.
         if constexpr (!glEs) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
     }
     if constexpr (glEs) return GlContextLost() ? D3DERR_OUTOFVIDEOMEMORY : D3D_OK;

@@ -21,7 +21,6 @@
 
 #include "platform/d3d8/gl/conversions.h"
 #include "platform/d3d8/gl/resource.h"
-#include "platform/d3d8/gl/texel_upload.h"
 #include "platform/d3d8/gl/texture_sampling.h"
 
 namespace d3d8gl {
@@ -52,8 +51,6 @@ public:
     bool OwnedBy(const GlDevice* owner) const { return device == owner; }
     D3DPOOL Pool() const { return pool; }
     GLuint Texture() const { return texture; }
-    // What the shader does to a texel sampled from this texture (texel_upload.h).
-    TexelOrder Order() const { return TexelOrderInShader(format); }
     // Gives this texture, bound to unit 0, the stage's sampling where it has other settings.
     void Sample(const SamplerSettings& settings) {
         if (settings == sampling) return;
