@@ -121,6 +121,43 @@ TEST_F(ShadingTest, MoreStageCombinationsThanTheDeviceKeepsProgramsFor) {
     }
 }
 
+// Programs made ahead of their first draw (the ES dialect makes one as a state block is recorded
+// and as a texture is created) leave the program of the draws in between in use, and draw as
+// their states say once those are set.
+TEST_F(ShadingTest, ProgramsMadeAheadOfTheirDrawsLeaveTheDrawingOneInUse) {
+    const DWORD texel = 0xFF8080FF;
+    const DWORD diffuse = 0xFFFF8000;
+    MakeTexture(1, &texel);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTexture(0, nullptr);
+    DWORD token = 0;
+    IDirect3DTexture8* another = nullptr;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+    device->BeginScene();
+    DrawTexturedRect(0, 0, 100, 100, diffuse);
+    ASSERT_EQ(device->BeginStateBlock(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTexture(0, texture);
+    ASSERT_EQ(device->EndStateBlock(&token), D3D_OK);
+    DrawTexturedRect(100, 0, 200, 100, diffuse);
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &another), D3D_OK);
+    DrawTexturedRect(200, 0, 300, 100, diffuse);
+    ASSERT_EQ(device->ApplyStateBlock(token), D3D_OK);
+    DrawTexturedRect(0, 100, 100, 200, diffuse);
+    device->EndScene();
+    const Picture picture = PresentAndRead();
+    ASSERT_GE(picture.width, 300);
+    for (int x : {50, 150, 250}) {
+        EXPECT_TRUE(Near(picture.Rgb(x, 50), 0xFF8000, 2))
+            << "x " << x << ": " << std::hex << picture.Rgb(x, 50);
+    }
+    EXPECT_TRUE(Near(picture.Rgb(50, 150), 0x8080FF, 2)) << std::hex << picture.Rgb(50, 150);
+    device->SetTexture(0, nullptr);
+    EXPECT_EQ(device->DeleteStateBlock(token), D3D_OK);
+    EXPECT_EQ(another->Release(), 0u);
+}
+
 // A vertex without a colour of its own is opaque white; with lighting on (the default) and no
 // lights, transformed vertices are black; pre-transformed ones are never lit.
 TEST_F(ShadingTest, DiffuseDefaultsAndLighting) {

@@ -579,6 +579,15 @@ const textureFailures = {
   hostileTexture: {replace: {'/data/Earth.JPG': Uint8Array.from([0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9])}},
   // The map cut in its scan, with the end marker put back: refused, as libjpeg refuses it.
   cutTextureWithEndMarker: {truncate: 20000, endMarker: true},
+  // The map's storage more than the GPU process can hold: WebGL loses the context, as Chromium's
+  // does on a failed allocation, and the device refuses the texture.
+  textureStorageLost: {before: () => {
+    const storage = WebGL2RenderingContext.prototype.texStorage2D;
+    WebGL2RenderingContext.prototype.texStorage2D = function (target, levels, format, width, height) {
+      storage.call(this, target, levels, format, width, height);
+      if (width >= 2048) this.getExtension('WEBGL_lose_context').loseContext();
+    };
+  }},
   // 8192 x 8192 with 896 scans, each decoding every block: refused at once, not decoded for seconds.
   get manyScansTexture() {
     return {replace: {'/data/Earth.JPG': flatProgressive(8192, 8192, everyBitInAScanOfItsOwn())}, boxWithin: 5000};
@@ -586,7 +595,7 @@ const textureFailures = {
 };
 for (const [name, change] of Object.entries(textureFailures)) {
   cases[name] = async (site) => {
-    const options = {remove: change.remove, replace: change.replace};
+    const options = {remove: change.remove, replace: change.replace, before: change.before};
     if (change.truncate) {
       const earth = fs.readFileSync(new URL('../../data/Earth.JPG', import.meta.url));
       const cut = earth.subarray(0, change.truncate);

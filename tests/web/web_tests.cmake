@@ -38,7 +38,7 @@ foreach(webCase earthAndFrameRate earthWithoutVideoFrames questionAnsweredNo que
         escapeTappedEndsWithZero f12TappedWritesOneShot
         noTexture noTextureInSlovak emptyTexture truncatedTexture hostileTexture
         phoneControls phoneLandscapeTouch settingsFromTheAddress offlineAndNewBuild zipInASubFolder
-        cutTextureWithEndMarker manyScansTexture cameraTextureWide cameraTextureSquare)
+        cutTextureWithEndMarker manyScansTexture textureStorageLost cameraTextureWide cameraTextureSquare)
   add_test(NAME web_${webCase} COMMAND ${LUMAVETH_NODE} ${webSuite} ${CMAKE_BINARY_DIR}/site ${webCase})
   set_tests_properties(web_${webCase} PROPERTIES FIXTURES_REQUIRED web_packages LABELS web TIMEOUT 120
     ENVIRONMENT "LUMAVETH_WEB_PACKAGES=${webPackages};LUMAVETH_GLYPH_DUMP=${glyphDump};LUMAVETH_VERSION=${LUMAVETH_VERSION};LUMAVETH_WEB_ZIP=${LUMAVETH_WEB_ZIP};LUMAVETH_CMAKE=${CMAKE_COMMAND};LUMAVETH_WEB_FILES=${siteFileList}"

@@ -113,7 +113,12 @@ HRESULT GlDevice::Initialize() {
                             (depthFormat == nullptr || (depthBits >= depthFormat->depthBits &&
                                                         (!depthFormat->hasStencil || stencilBits >= 8)));
 
-    if (!program.Create()) return D3DERR_NOTAVAILABLE;
+    if (limits.clipControl) {
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    } else {
+        shading.remapDepth = 1;
+    }
+    if (!program.Create(shading.remapDepth)) return D3DERR_NOTAVAILABLE;
     glGenVertexArrays(1, &gl.sourceArray.array);
     glGenVertexArrays(1, &gl.streamingArray.array);
     gl.BindVertexArray(gl.sourceArray.array);
@@ -121,11 +126,6 @@ HRESULT GlDevice::Initialize() {
     gl.BindArrayBuffer(streamingBuffer);
     glBufferData(GL_ARRAY_BUFFER, firstStreamingCapacity, nullptr, GL_STREAM_DRAW);
     streamingCapacity = firstStreamingCapacity;
-    if (limits.clipControl) {
-        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-    } else {
-        shading.remapDepth = 1;
-    }
     glFrontFace(GL_CW);  // Direct3D's front faces are clockwise on the screen.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

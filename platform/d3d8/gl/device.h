@@ -218,6 +218,12 @@ public:
     void ForgetTexture(GLuint texture) { gl.ForgetTexture(texture); }
     // Binds a vertex buffer's OpenGL buffer to GL_ARRAY_BUFFER for an upload.
     void BindArrayBuffer(GLuint buffer) { gl.BindArrayBuffer(buffer); }
+    // The ES dialect makes the shading program of the device's states (with `block`'s over them,
+    // and `texture` bound if given) ahead of the draw that needs it: a new program's status is
+    // read at once, which in a browser waits for the GPU process, and that wait is short while
+    // no large upload is on its way (device_draw.cpp). The desktop dialect makes programs at the
+    // draw.
+    void PrepareProgram(const StateBlock* block, GlTexture* texture);
 
 private:
     GlDevice(GlDirect3D8* direct3d, SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters);

@@ -4,6 +4,7 @@
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/state_block.h"
 #include "platform/d3d8/gl/texture.h"
 #include "platform/d3d8/gl/vertex_buffer.h"
 
@@ -95,6 +96,37 @@ void GlDevice::ForgetVertexBuffer(GLuint buffer) {
     if (gl.sourceArray.buffer == buffer) gl.sourceArray.buffer = 0;
     gl.ForgetArrayBuffer(buffer);
     dirty |= dirtyVertices;
+}
+
+void GlDevice::PrepareProgram(const StateBlock* block, GlTexture* texture) {
+    if constexpr (!glEs) return;
+    // The states a draw would find: the device's, with the block's over them for the moment.
+    DWORD keptRenderStates[renderStateCount];
+    DWORD keptStageStates[stageCount][stageStateCount];
+    std::memcpy(keptRenderStates, renderStates, sizeof renderStates);
+    std::memcpy(keptStageStates, stageStates, sizeof stageStates);
+    GlTexture* const keptTexture = textures[0];
+    const ShadingState keptShading = shading;
+    DWORD fvf = vertexShader;
+    if (block != nullptr) {
+        for (const StateBlock::Value& entry : block->values) *entry.slot = entry.value;
+        for (const StateBlock::Texture& entry : block->textures) {
+            if (entry.stage == 0) textures[0] = entry.texture;
+        }
+        if (block->hasVertexShader) fvf = block->vertexShader;
+    }
+    if (texture != nullptr) textures[0] = texture;
+    MakeShading();
+    ShadingState wanted = shading;
+    const VertexLayout layout = LayoutOf(fvf);
+    wanted.pretransformed = layout.valid && layout.pretransformed ? 1 : 0;
+    wanted.vertexDiffuse = layout.valid && layout.diffuseOffset != 0 ? 1 : 0;
+    shading = keptShading;
+    textures[0] = keptTexture;
+    std::memcpy(renderStates, keptRenderStates, sizeof renderStates);
+    std::memcpy(stageStates, keptStageStates, sizeof stageStates);
+    MakeCurrent();
+    program.Prepare(wanted);
 }
 
 HRESULT GlDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, VertexArrayState& array, GLuint buffer,

@@ -180,7 +180,9 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     ChooseDrawTarget(windowWidth, windowHeight);
     rebound = rebound || drawDirect != wasDirect;
     if (rebound) BindDrawTarget();
-    return D3D_OK;
+    // Where a failed allocation is learned as a lost context (ES), this is where the program hears
+    // of it: the device is lost.
+    return GlContextLost() ? D3DERR_DEVICELOST : D3D_OK;
 }
 
 }  // namespace d3d8gl

@@ -47,6 +47,9 @@ HRESULT GlDevice::EndStateBlock(DWORD* token) {
     stateBlocks[index] = recording;
     recording = nullptr;
     *token = index + 1;
+    // A caller records the states it is going to draw with (the font does as it is made): their
+    // program is made now rather than at the draw.
+    PrepareProgram(stateBlocks[index], nullptr);
     return D3D_OK;
 }
 

@@ -2,6 +2,7 @@
 // D3DERR_INVALIDCALL (clearing any object it would hand out) or answers 0, so that a caller that
 // does use one sees the failure instead of a half-made object.
 #include "platform/d3d8/gl/device.h"
+#include "platform/d3d8/gl/gl_check.h"
 
 namespace d3d8gl {
 
@@ -15,7 +16,8 @@ HRESULT Refuse(T** object) {
 
 }  // namespace
 
-HRESULT GlDevice::TestCooperativeLevel() { return D3D_OK; }
+// A lost WebGL context (the ES dialect's failed allocations among its causes) is a lost device.
+HRESULT GlDevice::TestCooperativeLevel() { return GlContextLost() ? D3DERR_DEVICELOST : D3D_OK; }
 UINT GlDevice::GetAvailableTextureMem() { return 0; }
 HRESULT GlDevice::ResourceManagerDiscardBytes(DWORD) { return D3D_OK; }
 HRESULT GlDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS*) { return D3DERR_INVALIDCALL; }

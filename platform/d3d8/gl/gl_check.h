@@ -10,8 +10,14 @@ namespace d3d8gl {
 bool CheckGlErrors(const char* file, int line);
 // Forgets the pending GL errors, so that the next glGetError tells of what follows.
 void DiscardGlErrors();
+// Whether the browser has lost the WebGL context, as far as it knows so far, without waiting for
+// the GPU process (false outside a browser). WebGL loses the context where OpenGL would report
+// GL_OUT_OF_MEMORY.
+bool GlContextLost();
 
-// Compiles one shader stage; on failure prints its info log and returns 0.
+// Compiles one shader stage; on failure prints its info log and returns 0. The ES dialect does not
+// read the stage's status (in a browser each read waits for the GPU process): a stage that failed
+// makes LinkProgram fail, which then prints the stage's log.
 GLuint CompileShader(GLenum stage, const char* source, const char* name);
 // The same for a source that follows a preamble (the #version line and #define lines).
 GLuint CompileShader(GLenum stage, const char* preamble, const char* source, const char* name);

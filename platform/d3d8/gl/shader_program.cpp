@@ -185,6 +185,16 @@ bool ShaderProgram::Compile(const Key& key, Variant& variant) {
     return true;
 }
 
+void ShaderProgram::Prepare(const ShadingState& state) {
+    const Key key = KeyOf(state);
+    for (int i = 0; i < variantCount; ++i) {
+        if (variants[i].key == key) return;
+    }
+    // A program made ahead never evicts one (a full table is left as it is). The new program is
+    // left in use, which `current` says: the next Upload goes back to the one it needs.
+    if (variantCount < maxVariants) Find(key);
+}
+
 ShaderProgram::Variant* ShaderProgram::Find(const Key& key) {
     for (int i = 0; i < variantCount; ++i) {
         if (variants[i].key == key) return &variants[i];
@@ -208,9 +218,10 @@ ShaderProgram::Variant* ShaderProgram::Find(const Key& key) {
     return slot;
 }
 
-bool ShaderProgram::Create() {
+bool ShaderProgram::Create(int remapDepth) {
     // The device's starting state: a failure to build that one means no usable OpenGL.
     ShadingState initial;
+    initial.remapDepth = remapDepth;
     initial.colorOp = D3DTOP_MODULATE;
     initial.colorArg1 = D3DTA_TEXTURE;
     initial.colorArg2 = D3DTA_CURRENT;

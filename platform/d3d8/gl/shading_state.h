@@ -29,12 +29,17 @@ struct ShadingState {
 // alpha test on or off, ...) are compiled into the GLSL as constants, one program per combination
 // in use, rather than tested per fragment: llvmpipe runs the fragment shader on the CPU, and an
 // uber-shader's branches and its unconditional discard cost the sphere a sixth of its frame rate.
-// A program needs the first draw with its combination; later draws only look it up.
+// A program needs the first draw with its combination; later draws only look it up. Prepare makes
+// one ahead of its first draw (the ES dialect does, where reading a new program's status waits for
+// the GPU process to finish everything sent before, such as a large texture's upload).
 class ShaderProgram {
 public:
-    bool Create();
+    // Makes the program of the device's starting state, with clip depth remapped or not.
+    bool Create(int remapDepth);
     void Destroy();
     void Upload(const ShadingState& state);
+    // Makes the program of this state if there is none yet and the table has room.
+    void Prepare(const ShadingState& state);
 
 private:
     struct Key {

@@ -83,6 +83,9 @@ HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels
             created->Release();
             return hr;
         }
+        // A texture that can be drawn with is about to be: the program it will be drawn with,
+        // made while no large upload is on its way (device.h).
+        device->PrepareProgram(nullptr, created);
     }
     *result = created;
     return D3D_OK;
@@ -90,7 +93,12 @@ HRESULT GlTexture::Create(GlDevice* device, UINT width, UINT height, UINT levels
 
 HRESULT GlTexture::CreateGlTexture() {
     device->MakeCurrent();
-    DiscardGlErrors();
+    // Sizes, levels and formats were checked against the limits read at the device's creation, so
+    // the one error left is a failed allocation. The desktop dialect reads it here; in ES (WebGL)
+    // each glGetError waits for the GPU process, and a failed allocation loses the context
+    // instead: the texture is refused once the context is known lost, and the device reports
+    // itself lost from then on (Present, TestCooperativeLevel).
+    if constexpr (!glEs) DiscardGlErrors();
     glGenTextures(1, &texture);
     {
         TextureBinding binding(texture);
@@ -113,6 +121,7 @@ HRESULT GlTexture::CreateGlTexture() {
         // ES's texels are converted to RGBA as they are uploaded (UploadTexels): no swizzle.
         if constexpr (!glEs) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
     }
+    if constexpr (glEs) return GlContextLost() ? D3DERR_OUTOFVIDEOMEMORY : D3D_OK;
     return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
 

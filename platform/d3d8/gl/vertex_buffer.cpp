@@ -6,6 +6,7 @@
 
 #include "platform/d3d8/gl/device.h"
 #include "platform/d3d8/gl/gl_check.h"
+#include "platform/d3d8/gl/gl_dialect.h"
 
 namespace d3d8gl {
 
@@ -21,12 +22,15 @@ HRESULT GlVertexBuffer::Create(GlDevice* device, UINT length, DWORD usage, DWORD
     }
     std::memset(created->memory.get(), 0, length);
     device->MakeCurrent();
-    DiscardGlErrors();
+    // As with textures (texture.cpp): the ES dialect learns a failed allocation from a context
+    // known lost, without a glGetError that waits for the GPU process.
+    if constexpr (!glEs) DiscardGlErrors();
     glGenBuffers(1, &created->buffer);
     device->BindArrayBuffer(created->buffer);
     glBufferData(GL_ARRAY_BUFFER, length, created->memory.get(),
                  (usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    if (glGetError() != GL_NO_ERROR) {
+    const bool failed = glEs ? GlContextLost() : glGetError() != GL_NO_ERROR;
+    if (failed) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
     }
