@@ -9,19 +9,24 @@
 #include <d3d8.h>
 #include <emscripten.h>
 
+#include <memory>
 #include <new>
 
 #include "platform/d3dx/jpeg_scan_data.h"
 #include "platform/d3dx/jpeg_source.h"
 #include "platform/d3dx/jpeg_structure.h"
+#include "platform/d3dx/ycbcr_texels.h"
 
 // clang-format off
 // The JPEG files packed with the page (data/) given to the browser's decoder as the program starts,
 // before main, so that the decode of one of them that a texture asks for later has run meanwhile.
-// A decode is taken only for the same bytes, once; those not taken are let go at the first decode
-// asked for, or after 10 s.
+// Where the browser has a WebCodecs image decoder, that one: it is handed the bytes themselves and
+// decodes on a thread of its own while the program keeps the page's thread busy, where a bitmap
+// decoded from a Blob waits for turns of the page's thread to go on. A decode is taken only for
+// the same bytes, once; those not taken are let go at the first decode asked for, or after 10 s.
 EM_JS(void, lumaveth_decode_packed_jpegs, (), {
-    if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return;
+    const decoder = typeof ImageDecoder === 'function';
+    if (!decoder && (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function')) return;
     const early = [];
     let names = [];
     try {
@@ -39,17 +44,33 @@ EM_JS(void, lumaveth_decode_packed_jpegs, (), {
             continue;
         }
         if (bytes.length === 0 || bytes.length > (1 << 24)) continue;
-        // The same options as lumaveth_start_jpeg_decode's.
-        const bitmap = createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
-                                         {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-                                          imageOrientation: 'none'}).catch(() => null);
-        early.push({bytes: bytes, bitmap: bitmap});
+        if (decoder) {
+            // Its frame: the picture as stored, in the file's YCbCr planes where it has them.
+            const entry = {bytes: bytes, frame: null};
+            entry.frame = (async () => {
+                let decoding = null;
+                try {
+                    decoding = new ImageDecoder({data: bytes, type: 'image/jpeg', colorSpaceConversion: 'none'});
+                    return (await decoding.decode({frameIndex: 0})).image;
+                } catch (error) {
+                    return null;
+                } finally {
+                    if (decoding) decoding.close();
+                }
+            })();
+            early.push(entry);
+        } else {
+            // The same options as lumaveth_start_jpeg_decode's.
+            early.push({bytes: bytes, bitmap: createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+                                                                {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                                                 imageOrientation: 'none'}).catch(() => null)});
+        }
     }
     Module.lumavethEarlyJpegs = early;
     setTimeout(() => {
         if (Module.lumavethEarlyJpegs !== early) return;
         Module.lumavethEarlyJpegs = null;
-        for (const entry of early) entry.bitmap.then((bitmap) => bitmap && bitmap.close());
+        for (const entry of early) (entry.frame || entry.bitmap).then((picture) => picture && picture.close());
     }, 10000);
 });
 
@@ -87,28 +108,96 @@ EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, in
         return true;
     };
     const taken = early.find(same);
+    // A frame is the picture as stored, which is what a file tagged to be turned needs too, but its
+    // copy is only trusted for files that are not: those are decoded again into a bitmap below.
+    const takenFrame = taken && taken.frame && orientation === 1;
     for (const entry of early) {
-        if (entry !== taken) entry.bitmap.then((bitmap) => bitmap && bitmap.close());
+        if (entry !== taken || (entry.frame && !takenFrame)) {
+            (entry.frame || entry.bitmap).then((picture) => picture && picture.close());
+        }
     }
-    if (taken) {
-        Module.lumavethJpegDecode = taken.bitmap;
+    if (takenFrame) {
+        Module.lumavethJpegDecode = {frame: taken.frame, bytes: taken.bytes};
+        return 1;
+    }
+    if (taken && taken.bitmap) {
+        Module.lumavethJpegDecode = {bitmap: taken.bitmap};
         return 1;
     }
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
-    Module.lumavethJpegDecode = createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-                                                         imageOrientation: 'none'}).catch(() => null);
+    Module.lumavethJpegDecode = {bitmap: createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                                                  imageOrientation: 'none'}).catch(() => null)};
     return 1;
 });
 
 // Waits for the decode lumaveth_start_jpeg_decode started and writes its pixels at out as
-// A8R8G8B8 texels: 1 when they are opaque, 2 when their alpha is still to be made opaque. With out
-// 0 the picture is only let go. 0 when it could not be decoded or is not of the size the file's
-// header gave.
+// A8R8G8B8 texels: 1 when they are opaque, 2 when their alpha is still to be made opaque, 3 when
+// the picture waits as YCbCr planes at full size (lumaveth_take_jpeg_planes hands them over). With
+// out 0 the picture is only let go. 0 when it could not be decoded or is not of the size the
+// file's header gave.
 EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orientation, unsigned char* out), {
     const decoding = Module.lumavethJpegDecode;
     Module.lumavethJpegDecode = null;
     if (!decoding) return 0;
-    const bitmap = await decoding;
+    // Whether a WebCodecs frame of this byte order copies out as B, G, R and a fourth byte, as a
+    // frame of one pixel shows (this Chromium copies the bytes as stored whatever it is asked for).
+    const copies = async (format) => {
+        const order = {BGRA: [10, 20, 30, 255], BGRX: [10, 20, 30, 0], RGBA: [30, 20, 10, 255],
+                       RGBX: [30, 20, 10, 0]}[format];
+        if (!order) return false;
+        Module.lumavethFrameCopies = Module.lumavethFrameCopies || {};
+        if (Module.lumavethFrameCopies[format] === undefined) {
+            Module.lumavethFrameCopies[format] = (async () => {
+                let pixel;
+                try {
+                    pixel = new VideoFrame(Uint8Array.from(order), {format: format, codedWidth: 1, codedHeight: 1,
+                                                                    timestamp: 0});
+                    const copy = new Uint8Array(4);
+                    await pixel.copyTo(copy, {format: 'BGRA'});
+                    return copy[0] === 10 && copy[1] === 20 && copy[2] === 30;
+                } catch (error) {
+                    return false;
+                } finally {
+                    if (pixel) pixel.close();
+                }
+            })();
+        }
+        return Module.lumavethFrameCopies[format];
+    };
+    // The whole of a frame is the picture, at the header's size.
+    const whole = (frame) => {
+        const shown = frame.visibleRect;
+        return frame.codedWidth === width && frame.codedHeight === height && shown && shown.x === 0 &&
+               shown.y === 0 && shown.width === width && shown.height === height;
+    };
+    if (decoding.frame) {
+        const frame = await decoding.frame;
+        if (frame && !out) {
+            frame.close();
+            return 0;
+        }
+        if (frame) {
+            try {
+                if (whole(frame) && frame.format === 'I444') {
+                    Module.lumavethJpegFrame = frame;
+                    return 3;
+                }
+                if (whole(frame) && (await copies(frame.format))) {
+                    await frame.copyTo(HEAPU8.subarray(out, out + width * height * 4), {format: 'BGRA'});
+                    frame.close();
+                    return 2;
+                }
+            } catch (error) {
+                // Decoded into a bitmap instead.
+            }
+            frame.close();
+        }
+        if (!out) return 0;
+        decoding.bitmap = createImageBitmap(new Blob([decoding.bytes], {type: 'image/jpeg'}),
+                                            {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                             imageOrientation: 'none'}).catch(() => null);
+    }
+    const bitmap = await decoding.bitmap;
     if (orientation !== 1) Module.lumavethBrowserTurns = await Module.lumavethBrowserTurns;
     if (!bitmap) return 0;
     if (!out) {
@@ -123,40 +212,14 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
         return 0;
     }
     // Where the browser can, the bitmap's pixels are copied straight into the texels as B, G, R and
-    // a fourth byte (a WebCodecs frame of it, copied in that order), which the program then makes
-    // opaque (a frame's X byte is only padding): the texels the canvas below gives, without drawing
-    // them and reading them back here. Only for byte orders whose copy a frame of one pixel shows to
-    // come out as B, G, R, and only for a bitmap as stored (a frame of a turned one is not turned).
+    // a fourth byte (a WebCodecs frame of it), which the program then makes opaque (a frame's X byte
+    // is only padding): the texels the canvas below gives, without drawing them and reading them
+    // back here. Only for a bitmap as stored (a frame of a turned one is not turned).
     if (!turned && typeof VideoFrame === 'function') {
-        const copies = async (format) => {
-            const order = {BGRA: [10, 20, 30, 255], BGRX: [10, 20, 30, 0], RGBA: [30, 20, 10, 255],
-                           RGBX: [30, 20, 10, 0]}[format];
-            if (!order) return false;
-            Module.lumavethFrameCopies = Module.lumavethFrameCopies || {};
-            if (Module.lumavethFrameCopies[format] === undefined) {
-                Module.lumavethFrameCopies[format] = (async () => {
-                    let pixel;
-                    try {
-                        pixel = new VideoFrame(Uint8Array.from(order), {format: format, codedWidth: 1, codedHeight: 1,
-                                                                        timestamp: 0});
-                        const copy = new Uint8Array(4);
-                        await pixel.copyTo(copy, {format: 'BGRA'});
-                        return copy[0] === 10 && copy[1] === 20 && copy[2] === 30;
-                    } catch (error) {
-                        return false;
-                    } finally {
-                        if (pixel) pixel.close();
-                    }
-                })();
-            }
-            return Module.lumavethFrameCopies[format];
-        };
         let frame = null;
         try {
             frame = new VideoFrame(bitmap, {timestamp: 0});
-            const shown = frame.visibleRect;
-            if (frame.codedWidth === width && frame.codedHeight === height && shown && shown.x === 0 &&
-                shown.y === 0 && shown.width === width && shown.height === height && (await copies(frame.format))) {
+            if (whole(frame) && (await copies(frame.format))) {
                 await frame.copyTo(HEAPU8.subarray(out, out + width * height * 4), {format: 'BGRA'});
                 frame.close();
                 bitmap.close();
@@ -207,6 +270,28 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
     }
     return 1;
 });
+// Hands over the planes lumaveth_finish_jpeg_decode left waiting (its 3) into the `capacity` bytes
+// at out, and lets the frame go: writes each plane's offset and stride (Y, Cb, Cr) into layout.
+// False when they do not fit or could not be copied; with out 0 the frame is only let go.
+EM_ASYNC_JS(int, lumaveth_take_jpeg_planes, (unsigned char* out, int capacity, int* layout), {
+    const frame = Module.lumavethJpegFrame;
+    Module.lumavethJpegFrame = null;
+    if (!frame) return 0;
+    try {
+        if (!out || frame.allocationSize() > capacity) return 0;
+        const planes = await frame.copyTo(HEAPU8.subarray(out, out + capacity));
+        if (planes.length !== 3) return 0;
+        for (let i = 0; i < 3; ++i) {
+            HEAP32[(layout >> 2) + 2 * i] = planes[i].offset;
+            HEAP32[(layout >> 2) + 2 * i + 1] = planes[i].stride;
+        }
+        return 1;
+    } catch (error) {
+        return 0;
+    } finally {
+        frame.close();
+    }
+});
 // clang-format on
 
 namespace d3dx {
@@ -247,10 +332,37 @@ public:
             const std::size_t count = std::size_t{image->width} * image->height;
             for (std::size_t i = 0; i < count; ++i) texels[i] |= 0xFF000000u;
         }
+        if (finished == 3) return TexelsFromPlanes(image) && whole;
         return finished != 0 && whole;
     }
 
 private:
+    // The picture's Y, Cb and Cr planes at full size, turned into texels as libjpeg turns them.
+    static bool TexelsFromPlanes(TexelImage* image) {
+        const std::size_t count = std::size_t{image->width} * image->height;
+        if (count > 0x7FFFFFFF / 3) {
+            lumaveth_take_jpeg_planes(nullptr, 0, nullptr);
+            return false;
+        }
+        std::unique_ptr<unsigned char[]> planes(new (std::nothrow) unsigned char[count * 3]);
+        int layout[6] = {};
+        if (!lumaveth_take_jpeg_planes(planes.get(), planes ? static_cast<int>(count * 3) : 0, layout))
+            return false;
+        const auto plane = [&](int i) {
+            return YcbcrPlane{planes.get() + layout[2 * i], static_cast<std::size_t>(layout[2 * i + 1])};
+        };
+        // Each plane's rows within the copy, as the frame laid them out.
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t end = static_cast<std::size_t>(layout[2 * i]) +
+                                    static_cast<std::size_t>(layout[2 * i + 1]) * (image->height - 1) +
+                                    image->width;
+            if (layout[2 * i] < 0 || layout[2 * i + 1] < static_cast<int>(image->width) || end > count * 3)
+                return false;
+        }
+        YcbcrToTexels(plane(0), plane(1), plane(2), image->width, image->height, image->texels.get());
+        return true;
+    }
+
     const BYTE* bytes;
     std::size_t size;
     JpegLimits limits;
