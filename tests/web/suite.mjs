@@ -25,9 +25,10 @@ async function hold(page, key, ms = 150) {
 
 // Opens the page in a fresh browser; `remove` lists files of the packed data/ to take away (or
 // `replace` maps them to other bytes) before the program starts; with `recordGlyphs` the font's
-// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord; `before` runs in the page
+// glyph back end keeps each glyph it draws in Module.lumavethGlyphRecord, with `recordPictures` the
+// JPEG back end each picture it decodes in Module.lumavethPictureRecord; `before` runs in the page
 // before its own scripts; `browser` is given to launch.
-async function open(site, {remove = [], replace = {}, recordGlyphs = false, before = null,
+async function open(site, {remove = [], replace = {}, recordGlyphs = false, recordPictures = false, before = null,
                            browser: browserOptions = {}} = {}) {
   const {server, url} = await serve(site);
   const {browser, close} = await launch(browserOptions);
@@ -40,10 +41,11 @@ async function open(site, {remove = [], replace = {}, recordGlyphs = false, befo
     page.on('pageerror', (error) => errors.push(error.message));
     if (process.env.LUMAVETH_CONSOLE) page.on('console', (message) => console.log('page:', message.text()));
     const changes = {remove, replace: Object.fromEntries(Object.entries(replace).map(([k, v]) => [k, [...v]])),
-                     recordGlyphs};
+                     recordGlyphs, recordPictures};
     if (before) await page.evaluateOnNewDocument(before);
     await page.evaluateOnNewDocument((changes) => {
-      window.Module = {lumavethGlyphRecord: changes.recordGlyphs ? {} : undefined, onRuntimeInitialized() {
+      window.Module = {lumavethGlyphRecord: changes.recordGlyphs ? {} : undefined,
+                       lumavethPictureRecord: changes.recordPictures ? [] : undefined, onRuntimeInitialized() {
         for (const file of changes.remove) Module.FS.unlink(file);
         for (const [file, bytes] of Object.entries(changes.replace)) Module.FS.writeFile(file, new Uint8Array(bytes));
       }};
@@ -127,11 +129,39 @@ function assertEarth(shot) {
 const cases = {
   // A browser without WebCodecs frames has the map's pixels drawn on a canvas and read back.
   async earthWithoutVideoFrames(site) {
-    await withPage(site, {before: () => { delete window.VideoFrame; }}, async ({page}) => {
+    await withPage(site, {before: () => { delete window.VideoFrame; delete window.ImageDecoder; }}, async ({page}) => {
       await waitForFrames(page, 30);
       assert.equal(await page.evaluate(() => typeof VideoFrame), 'undefined');
       assertEarth(await canvasPicture(page));
     });
+  },
+
+  // The map's texels as each of the browser's ways to them gives them: from the image decoder's
+  // planes, copied from a frame of the decoded bitmap (no image decoder), and drawn on a canvas
+  // and read back (no WebCodecs at all). All three are the same texels.
+  async earthTexelsByEveryPath(site) {
+    const ways = [{kind: 3, before: null},
+                  {kind: 2, before: () => { delete window.ImageDecoder; }},
+                  {kind: 1, before: () => { delete window.ImageDecoder; delete window.VideoFrame; }}];
+    const pictures = [];
+    for (const way of ways) {
+      await withPage(site, {recordPictures: true, before: way.before}, async ({page}) => {
+        await waitForFrames(page, 2);
+        pictures.push(await page.evaluate(async () => {
+          const [picture] = Module.lumavethPictureRecord;
+          const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', picture.texels));
+          return {kind: picture.kind, width: picture.width, height: picture.height,
+                  opaque: picture.texels.every((byte, i) => i % 4 !== 3 || byte === 255),
+                  digest: Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('')};
+        }));
+      });
+    }
+    assert.deepEqual(pictures.map((p) => p.kind), ways.map((w) => w.kind), 'each way taken');
+    for (const picture of pictures) {
+      assert.deepEqual([picture.width, picture.height], [2048, 1024], 'the map\'s size');
+      assert.ok(picture.opaque, `kind ${picture.kind}: every texel opaque`);
+      assert.equal(picture.digest, pictures[2].digest, `kind ${picture.kind}: the canvas's texels`);
+    }
   },
 
   async earthAndFrameRate(site) {

@@ -32,7 +32,7 @@ add_custom_target(lumaveth_glyph_dump ALL DEPENDS ${glyphDump})
 add_test(NAME web_glyph_comparison COMMAND ${LUMAVETH_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/glyphs_test.mjs)
 set_tests_properties(web_glyph_comparison PROPERTIES LABELS web ENVIRONMENT LUMAVETH_GLYPH_DUMP=${glyphDump})
 
-foreach(webCase earthAndFrameRate earthWithoutVideoFrames questionAnsweredNo questionAnsweredYes helpInBothLanguages glyphsAsOnTheDesktop wireframeWhileP
+foreach(webCase earthAndFrameRate earthWithoutVideoFrames earthTexelsByEveryPath questionAnsweredNo questionAnsweredYes helpInBothLanguages glyphsAsOnTheDesktop wireframeWhileP
         screenshotsAsDownloads screenshotsHeldForSeconds f4AndBack browserLeavesFullscreen pageNarrowerThanTheWindow pageWidensAgain
         browserKeysKeptFromThePage focusLossReleasesKeys fullscreenFromTheSettings uncappedFrames noIconInThePage escapeEndsWithZero
         escapeTappedEndsWithZero f12TappedWritesOneShot

@@ -292,6 +292,13 @@ EM_ASYNC_JS(int, lumaveth_take_jpeg_planes, (unsigned char* out, int capacity, i
         frame.close();
     }
 });
+// A page that asks for it (the web suite) keeps each picture decoded here: its texels and how they
+// were had (1 drawn on a canvas, 2 copied from a frame, 3 from the decoder's planes).
+EM_JS(void, lumaveth_record_picture, (const void* texels, int width, int height, int kind), {
+    const record = Module['lumavethPictureRecord'];
+    if (record) record.push({width: width, height: height, kind: kind,
+                             texels: HEAPU8.slice(texels, texels + width * height * 4)});
+});
 // clang-format on
 
 namespace d3dx {
@@ -332,8 +339,12 @@ public:
             const std::size_t count = std::size_t{image->width} * image->height;
             for (std::size_t i = 0; i < count; ++i) texels[i] |= 0xFF000000u;
         }
-        if (finished == 3) return TexelsFromPlanes(image) && whole;
-        return finished != 0 && whole;
+        const bool read = finished == 3 ? TexelsFromPlanes(image) && whole : finished != 0 && whole;
+        if (read) {
+            lumaveth_record_picture(image->texels.get(), static_cast<int>(image->width),
+                                    static_cast<int>(image->height), finished);
+        }
+        return read;
     }
 
 private:
