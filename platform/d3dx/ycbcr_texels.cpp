@@ -14,6 +14,7 @@ constexpr std::int32_t oneHalf = std::int32_t{1} << (scaleBits - 1);
 constexpr std::int32_t Fix(double x) { return static_cast<std::int32_t>(x * (1 << scaleBits) + 0.5); }
 
 struct Tables {
+    unsigned char limit[1024] = {};  // at v + 256: v clamped to 0..255, for v from -256 to 767
     int crToR[256] = {};
     int cbToB[256] = {};
     std::int32_t crToG[256] = {};
@@ -22,6 +23,9 @@ struct Tables {
 
 constexpr Tables MakeTables() {
     Tables tables;
+    for (int v = -256; v < 768; ++v) {
+        tables.limit[v + 256] = static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
     for (int i = 0; i < 256; ++i) {
         const std::int32_t x = i - 128;
         tables.crToR[i] = static_cast<int>((Fix(1.40200) * x + oneHalf) >> scaleBits);
@@ -34,24 +38,21 @@ constexpr Tables MakeTables() {
 
 constexpr Tables tables = MakeTables();
 
-DWORD Clamp(int value) { return static_cast<DWORD>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
-
 }  // namespace
 
 void YcbcrToTexels(const YcbcrPlane& y, const YcbcrPlane& cb, const YcbcrPlane& cr, UINT width, UINT height,
                    DWORD* texels) {
+    const unsigned char* limit = tables.limit + 256;
     for (UINT row = 0; row < height; ++row) {
         const unsigned char* luma = y.samples + row * y.stride;
         const unsigned char* blue = cb.samples + row * cb.stride;
         const unsigned char* red = cr.samples + row * cr.stride;
         DWORD* out = texels + static_cast<std::size_t>(row) * width;
         for (UINT x = 0; x < width; ++x) {
-            const int l = luma[x * y.step];
-            const int b = blue[x * cb.step];
-            const int r = red[x * cr.step];
+            const int l = luma[x], b = blue[x], r = red[x];
             const int g = static_cast<int>((tables.cbToG[b] + tables.crToG[r]) >> scaleBits);
-            out[x] = 0xFF000000u | Clamp(l + tables.crToR[r]) << 16 | Clamp(l + g) << 8 |
-                     Clamp(l + tables.cbToB[b]);
+            out[x] = 0xFF000000u | DWORD{limit[l + tables.crToR[r]]} << 16 | DWORD{limit[l + g]} << 8 |
+                     limit[l + tables.cbToB[b]];
         }
     }
 }

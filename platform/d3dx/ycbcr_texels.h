@@ -9,11 +9,10 @@
 
 namespace d3dx {
 
-// One component's samples: row y, column x at samples[y * stride + x * step].
+// One component's samples: row y, column x at samples[y * stride + x].
 struct YcbcrPlane {
     const unsigned char* samples = nullptr;
     std::size_t stride = 0;
-    std::size_t step = 1;
 };
 
 // Writes width x height opaque A8R8G8B8 texels, rows top-down, from luma and the two chroma

@@ -100,9 +100,14 @@ void ExpectSameTexels(const std::vector<BYTE>& bytes, const std::string& name) {
     const Ycc ycc = DecodeToYcc(bytes);
     ASSERT_EQ(ycc.width, desktop.width);
     ASSERT_EQ(ycc.height, desktop.height);
-    const std::size_t stride = std::size_t{ycc.width} * 3;
-    const d3dx::YcbcrPlane y{ycc.samples.data(), stride, 3}, cb{ycc.samples.data() + 1, stride, 3},
-        cr{ycc.samples.data() + 2, stride, 3};
+    // Into three planes, as the browser's decoder hands them over.
+    const std::size_t count = std::size_t{ycc.width} * ycc.height;
+    std::vector<unsigned char> planes(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) planes[c * count + i] = ycc.samples[i * 3 + c];
+    }
+    const d3dx::YcbcrPlane y{planes.data(), ycc.width}, cb{planes.data() + count, ycc.width},
+        cr{planes.data() + 2 * count, ycc.width};
     std::vector<DWORD> texels(std::size_t{ycc.width} * ycc.height, 0x12345678u);
     d3dx::YcbcrToTexels(y, cb, cr, ycc.width, ycc.height, texels.data());
     int differing = 0;
