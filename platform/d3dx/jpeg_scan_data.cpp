@@ -14,12 +14,16 @@ unsigned Big16(const unsigned char* at) { return (static_cast<unsigned>(at[0]) <
 unsigned CeilDiv(unsigned a, unsigned b) { return (a + b - 1) / b; }
 
 // A Huffman table in the canonical form of the standard (F.2.2.3): the largest code of each length
-// and where its values start.
+// and where its values start; and for the codes of up to lookAheadBits bits, the length and value
+// of the code each lookAheadBits-bit prefix starts with (0 where the code is longer).
+constexpr int lookAheadBits = 9;
+
 struct HuffmanTable {
     bool defined = false;
     int maxCode[18];
     int valueOffset[17];
     unsigned char values[256];
+    std::uint16_t lookAhead[1 << lookAheadBits];  // length << 8 | value
 };
 
 bool ReadHuffmanTables(const unsigned char* segment, std::size_t bodySize, HuffmanTable dc[4],
@@ -45,53 +49,74 @@ bool ReadHuffmanTables(const unsigned char* segment, std::size_t bodySize, Huffm
         table.maxCode[17] = 0x7FFFFFFF;
         if (total > 256 || bodySize - at - 17 < static_cast<std::size_t>(total)) return false;
         for (int i = 0; i < total; ++i) table.values[i] = segment[at + 17 + i];
+        for (auto& entry : table.lookAhead) entry = 0;
+        for (int length = 1, first = 0; length <= lookAheadBits; ++length) {
+            const int count = segment[at + length];
+            for (int i = 0; i < count; ++i) {
+                const int code = table.maxCode[length] - count + 1 + i;
+                const int span = 1 << (lookAheadBits - length);
+                const auto entry = static_cast<std::uint16_t>(length << 8 | table.values[(first + i) & 255]);
+                for (int suffix = 0; suffix < span; ++suffix)
+                    table.lookAhead[(code << (lookAheadBits - length)) | suffix] = entry;
+            }
+            first += count;
+        }
         table.defined = true;
         at += 17 + total;
     }
     return true;
 }
 
-// The bits of one scan's data, with stuffed zeros taken out; at a marker the data ends.
+// The bits of one scan's data, with stuffed zeros taken out; at a marker the data ends. Up to 57
+// bits are read ahead into a word (never past a marker), and taken from its top.
 class BitReader {
 public:
     BitReader(const unsigned char* bytes, std::size_t size, std::size_t at)
         : bytes(bytes), size(size), at(at) {}
 
-    // False when the data ends first.
+    // The next count bits (at most 16); false when the data ends first.
     bool Bits(int count, unsigned* value) {
-        *value = 0;
-        for (int i = 0; i < count; ++i) {
-            if (left == 0 && !Fill()) return false;
-            --left;
-            *value = (*value << 1) | ((current >> left) & 1);
-        }
+        if (available < count && !Fill(count)) return false;
+        available -= count;
+        *value = static_cast<unsigned>(buffer >> available) & ((1u << count) - 1);
         return true;
     }
 
     bool Skip(int count) {
-        for (; count > 0; --count) {
-            if (left == 0 && !Fill()) return false;
-            --left;
+        unsigned ignored;
+        for (; count > 16; count -= 16) {
+            if (!Bits(16, &ignored)) return false;
         }
-        return true;
+        return Bits(count, &ignored);
     }
 
     // -1: the data ended; -2: a code no value has.
     int Decode(const HuffmanTable& table) {
-        int code = 0;
+        if (available < 16) Fill(16);
+        if (available >= lookAheadBits) {
+            const unsigned entry =
+                table.lookAhead[(buffer >> (available - lookAheadBits)) & ((1u << lookAheadBits) - 1)];
+            if (entry != 0) {
+                available -= static_cast<int>(entry >> 8);
+                return static_cast<int>(entry & 255);
+            }
+        }
         for (int length = 1; length <= 16; ++length) {
-            unsigned bit;
-            if (!Bits(1, &bit)) return -1;
-            code = (code << 1) | static_cast<int>(bit);
-            if (code <= table.maxCode[length]) return table.values[(table.valueOffset[length] + code) & 255];
+            if (length > available) return -1;
+            const int code = static_cast<int>(buffer >> (available - length)) & ((1 << length) - 1);
+            if (code <= table.maxCode[length]) {
+                available -= length;
+                return table.values[(table.valueOffset[length] + code) & 255];
+            }
         }
         return -2;
     }
 
     // At a restart: the rest of the byte is padding; skips to the next marker and takes it if it is
-    // the restart marker `number`.
+    // the restart marker `number`. (Bytes read ahead lie before that marker: reading stops at one.)
     bool Restart(int number) {
-        left = 0;
+        available = 0;
+        atMarker = false;
         while (at + 1 < size && !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xFF)) ++at;
         if (at + 1 >= size || bytes[at + 1] != 0xD0 + number) return false;
         at += 2;
@@ -99,26 +124,32 @@ public:
     }
 
 private:
-    bool Fill() {
-        if (at >= size) return false;
-        if (bytes[at] != 0xFF) {
-            current = bytes[at++];
-        } else {
-            std::size_t next = at + 1;
-            while (next < size && bytes[next] == 0xFF) ++next;      // fill bytes
-            if (next >= size || bytes[next] != 0x00) return false;  // a marker
-            current = 0xFF;
-            at = next + 1;
+    // Reads ahead while the word has room for a byte; true when at least `needed` bits are there.
+    bool Fill(int needed) {
+        while (available <= 56 && !atMarker && at < size) {
+            if (bytes[at] != 0xFF) {
+                buffer = (buffer << 8) | bytes[at++];
+            } else {
+                std::size_t next = at + 1;
+                while (next < size && bytes[next] == 0xFF) ++next;  // fill bytes
+                if (next >= size || bytes[next] != 0x00) {          // a marker
+                    atMarker = true;
+                    break;
+                }
+                buffer = (buffer << 8) | 0xFF;
+                at = next + 1;
+            }
+            available += 8;
         }
-        left = 8;
-        return true;
+        return available >= needed;
     }
 
     const unsigned char* bytes;
     std::size_t size;
     std::size_t at;
-    unsigned current = 0;
-    int left = 0;
+    std::uint64_t buffer = 0;
+    int available = 0;  // bits of buffer not yet taken, its lowest ones
+    bool atMarker = false;
 };
 
 struct Component {
