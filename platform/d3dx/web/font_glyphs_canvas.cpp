@@ -47,8 +47,10 @@ EM_JS(int, lumaveth_font_draw, (const char* font, double em, const int* codePoin
     const canvas = Module.lumavethGlyphCanvas;
     const css = UTF8ToString(font);
     context.font = css;
+    // Each cell has room for ink beyond the glyph's measured box on every side; the cells lie 2
+    // pixels apart.
     const pad = Math.ceil(em / 4) + 2;
-    const gap = 2 * pad;
+    const gap = 2;
     const rowWidth = 2048;
     const laid = [];
     let x = 0, y = 0, rowHeight = 0, canvasWidth = 16;
