@@ -53,7 +53,6 @@ set(lumavethAsyncifyPath
   # The texture: the file read and decoded by the browser.
   "D3DXCreateTextureFromFile*" "d3dx::LoadTextureFromMemory(*)*" "d3dx::DecodeJpeg(*)*"
   "d3dx::(anonymous namespace)::BrowserSource::ReadPixels(*)*"
-  "d3dx::(anonymous namespace)::BrowserSource::TexelsFromPlanes(*)*"
 )
 string(REPLACE ";" "\n" lumavethAsyncifyLines "${lumavethAsyncifyPath}")
 set(lumavethAsyncifyList ${CMAKE_BINARY_DIR}/asyncify_path.txt)

@@ -131,11 +131,12 @@ EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, in
 });
 
 // Waits for the decode lumaveth_start_jpeg_decode started and writes its pixels at out as
-// A8R8G8B8 texels: 1 when they are opaque, 2 when their alpha is still to be made opaque, 3 when
-// the picture waits as YCbCr planes at full size (lumaveth_take_jpeg_planes hands them over). With
-// out 0 the picture is only let go. 0 when it could not be decoded or is not of the size the
-// file's header gave.
-EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orientation, unsigned char* out), {
+// A8R8G8B8 texels: 1 when they are opaque, 2 when their alpha is still to be made opaque; or its
+// YCbCr planes at full size into the `capacity` bytes at planes, with each one's offset and stride
+// (Y, Cb, Cr) in layout: 3. With out 0 the picture is only let go. 0 when it could not be decoded
+// or is not of the size the file's header gave.
+EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orientation, unsigned char* out,
+                                                unsigned char* planes, int capacity, int* layout), {
     const decoding = Module.lumavethJpegDecode;
     Module.lumavethJpegDecode = null;
     if (!decoding) return 0;
@@ -178,9 +179,16 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
         }
         if (frame) {
             try {
-                if (whole(frame) && frame.format === 'I444') {
-                    Module.lumavethJpegFrame = frame;
-                    return 3;
+                if (whole(frame) && frame.format === 'I444' && planes && frame.allocationSize() <= capacity) {
+                    const copied = await frame.copyTo(HEAPU8.subarray(planes, planes + capacity));
+                    if (copied.length === 3) {
+                        for (let i = 0; i < 3; ++i) {
+                            HEAP32[(layout >> 2) + 2 * i] = copied[i].offset;
+                            HEAP32[(layout >> 2) + 2 * i + 1] = copied[i].stride;
+                        }
+                        frame.close();
+                        return 3;
+                    }
                 }
                 if (whole(frame) && (await copies(frame.format))) {
                     await frame.copyTo(HEAPU8.subarray(out, out + width * height * 4), {format: 'BGRA'});
@@ -270,28 +278,6 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
     }
     return 1;
 });
-// Hands over the planes lumaveth_finish_jpeg_decode left waiting (its 3) into the `capacity` bytes
-// at out, and lets the frame go: writes each plane's offset and stride (Y, Cb, Cr) into layout.
-// False when they do not fit or could not be copied; with out 0 the frame is only let go.
-EM_ASYNC_JS(int, lumaveth_take_jpeg_planes, (unsigned char* out, int capacity, int* layout), {
-    const frame = Module.lumavethJpegFrame;
-    Module.lumavethJpegFrame = null;
-    if (!frame) return 0;
-    try {
-        if (!out || frame.allocationSize() > capacity) return 0;
-        const planes = await frame.copyTo(HEAPU8.subarray(out, out + capacity));
-        if (planes.length !== 3) return 0;
-        for (let i = 0; i < 3; ++i) {
-            HEAP32[(layout >> 2) + 2 * i] = planes[i].offset;
-            HEAP32[(layout >> 2) + 2 * i + 1] = planes[i].stride;
-        }
-        return 1;
-    } catch (error) {
-        return 0;
-    } finally {
-        frame.close();
-    }
-});
 // A page that asks for it (the web suite) keeps each picture decoded here: its texels and how they
 // were had (1 drawn on a canvas, 2 copied from a frame, 3 from the decoder's planes).
 EM_JS(void, lumaveth_record_picture, (const void* texels, int width, int height, int kind), {
@@ -331,15 +317,21 @@ public:
         // go unseen.
         if (!lumaveth_start_jpeg_decode(bytes, static_cast<int>(size), structure.orientation)) return false;
         const bool whole = JpegScanDataIsWhole(bytes, size);
+        // Room for the decoder's three planes, where it hands those over (touched only then).
+        const std::size_t count = std::size_t{image->width} * image->height;
+        std::unique_ptr<unsigned char[]> planes(
+            count <= 0x7FFFFFFF / 3 ? new (std::nothrow) unsigned char[count * 3] : nullptr);
+        int layout[6] = {};
         const int finished = lumaveth_finish_jpeg_decode(
             static_cast<int>(image->width), static_cast<int>(image->height), structure.orientation,
-            whole ? reinterpret_cast<unsigned char*>(image->texels.get()) : nullptr);
+            whole ? reinterpret_cast<unsigned char*>(image->texels.get()) : nullptr, planes.get(),
+            planes ? static_cast<int>(count * 3) : 0, layout);
         if (finished == 2) {
             DWORD* texels = image->texels.get();
-            const std::size_t count = std::size_t{image->width} * image->height;
             for (std::size_t i = 0; i < count; ++i) texels[i] |= 0xFF000000u;
         }
-        const bool read = finished == 3 ? TexelsFromPlanes(image) && whole : finished != 0 && whole;
+        const bool read =
+            (finished != 3 || TexelsFromPlanes(planes.get(), layout, image)) && finished != 0 && whole;
         if (read) {
             lumaveth_record_picture(image->texels.get(), static_cast<int>(image->width),
                                     static_cast<int>(image->height), finished);
@@ -348,28 +340,20 @@ public:
     }
 
 private:
-    // The picture's Y, Cb and Cr planes at full size, turned into texels as libjpeg turns them.
-    static bool TexelsFromPlanes(TexelImage* image) {
-        const std::size_t count = std::size_t{image->width} * image->height;
-        if (count > 0x7FFFFFFF / 3) {
-            lumaveth_take_jpeg_planes(nullptr, 0, nullptr);
-            return false;
-        }
-        std::unique_ptr<unsigned char[]> planes(new (std::nothrow) unsigned char[count * 3]);
-        int layout[6] = {};
-        if (!lumaveth_take_jpeg_planes(planes.get(), planes ? static_cast<int>(count * 3) : 0, layout))
-            return false;
-        const auto plane = [&](int i) {
-            return YcbcrPlane{planes.get() + layout[2 * i], static_cast<std::size_t>(layout[2 * i + 1])};
-        };
-        // Each plane's rows within the copy, as the frame laid them out.
+    // The picture's Y, Cb and Cr planes at full size, as the decoder laid them out in planes, turned
+    // into texels as libjpeg turns them.
+    static bool TexelsFromPlanes(const unsigned char* planes, const int layout[6], TexelImage* image) {
+        const std::size_t capacity = std::size_t{image->width} * image->height * 3;
         for (int i = 0; i < 3; ++i) {
             const std::size_t end = static_cast<std::size_t>(layout[2 * i]) +
                                     static_cast<std::size_t>(layout[2 * i + 1]) * (image->height - 1) +
                                     image->width;
-            if (layout[2 * i] < 0 || layout[2 * i + 1] < static_cast<int>(image->width) || end > count * 3)
+            if (layout[2 * i] < 0 || layout[2 * i + 1] < static_cast<int>(image->width) || end > capacity)
                 return false;
         }
+        const auto plane = [&](int i) {
+            return YcbcrPlane{planes + layout[2 * i], static_cast<std::size_t>(layout[2 * i + 1])};
+        };
         YcbcrToTexels(plane(0), plane(1), plane(2), image->width, image->height, image->texels.get());
         return true;
     }
