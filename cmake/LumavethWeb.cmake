@@ -28,8 +28,9 @@ add_compile_options($<$<CONFIG:Release>:-Oz> -flto)
 add_link_options($<$<CONFIG:Release>:-Oz> -flto)
 # The program and the stand-in throw nothing; without exceptions the C++ library stops the page on
 # what it would throw (an allocation that fails outside the nothrow paths), as an uncaught throw
-# stops it with them, and its code for throwing is left out.
-add_compile_options(-fno-exceptions)
+# stops it with them, and its code for throwing is left out. Nothing asks for a type at run time
+# (no dynamic_cast, no typeid): no type information either.
+add_compile_options(-fno-exceptions -fno-rtti)
 
 # ASYNCIFY lets the program's own loop wait for the browser: its state is saved and restored through
 # every function on the stack while it waits. Those are the only functions instrumented: the paths
@@ -88,6 +89,8 @@ macro(lumaveth_web_page)
     -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
     # What a page may set on Module before lumaveth.js (web/lumaveth-page.js and whoever embeds it).
     -sINCOMING_MODULE_JS_API=print,printErr,preRun,postRun,onRuntimeInitialized,instantiateWasm,onExit,onAbort,locateFile
+    # Every browser the page runs in (WebGL 2) decodes text with TextDecoder.
+    -sTEXTDECODER=2
     -sENVIRONMENT=web
     --pre-js ${webPreJs}
     --preload-file ${CMAKE_SOURCE_DIR}/data@/data

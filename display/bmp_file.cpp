@@ -7,11 +7,8 @@
 #include <bitset>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <string>
-#include <system_error>
 
 #include "display/screenshot_file.h"
 
@@ -31,15 +28,6 @@ constexpr std::size_t fileHeaderSize = 14;
 constexpr std::size_t infoHeaderSize = 40;
 constexpr int lastScreenshotNumber = 998;
 
-// Whether the folder has an entry of that name, of any kind. A name whose state cannot be read
-// counts as taken: nothing is written where we cannot tell what is there.
-bool EntryExists(const char* name) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
-    if (status.type() == std::filesystem::file_type::not_found) return false;
-    return true;
-}
-
 // number is 0 .. 998: three digits, 14 bytes with the terminating zero.
 void FormatScreenshotName(int number, char* name) {
     std::snprintf(name, 14, "screen%03u.bmp", static_cast<unsigned>(number) % 1000u);
@@ -55,7 +43,7 @@ public:
     bool Taken(int number, const char* name) {
         if (!folderRead && ++looks > looksBeforeReading) ReadFolder();
         if (found[static_cast<std::size_t>(number)]) return true;
-        return EntryExists(name);
+        return FolderEntryExists(name);
     }
 
 private:
@@ -63,23 +51,23 @@ private:
 
     void ReadFolder() {
         folderRead = true;
-        std::error_code error;
-        for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
-             entry.increment(error)) {
-            const int number = NumberOf(entry->path().filename().native());
-            if (number >= 0) found[static_cast<std::size_t>(number)] = true;
-        }
+        ForEachFolderEntry(
+            [](const char* name, void* context) {
+                const int number = NumberOf(name);
+                if (number >= 0)
+                    static_cast<TakenNames*>(context)->found[static_cast<std::size_t>(number)] = true;
+            },
+            this);
     }
 
     // The number of a name spelt exactly as a screenshot's, or -1.
-    template <typename Char>
-    static int NumberOf(const std::basic_string<Char>& name) {
+    static int NumberOf(const char* name) {
         constexpr const char pattern[] = "screen###.bmp";
-        if (name.size() != sizeof pattern - 1) return -1;
+        if (std::strlen(name) != sizeof pattern - 1) return -1;
         int number = 0;
-        for (std::size_t i = 0; i < name.size(); ++i) {
+        for (std::size_t i = 0; i < sizeof pattern - 1; ++i) {
             if (pattern[i] != '#') {
-                if (name[i] != static_cast<Char>(pattern[i])) return -1;
+                if (name[i] != pattern[i]) return -1;
             } else if (name[i] >= '0' && name[i] <= '9') {
                 number = number * 10 + static_cast<int>(name[i] - '0');
             } else {

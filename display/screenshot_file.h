@@ -50,4 +50,13 @@ private:
     std::string temporary;
 };
 
+// Whether the working directory has an entry of that name, of any kind (a link counts as itself).
+// A name whose state cannot be read counts as there: nothing is written where we cannot tell what
+// is there.
+bool FolderEntryExists(const char* name);
+
+// Calls visit with the name of each entry of the working directory; a folder that cannot be read
+// (or stops being readable) gives those read so far.
+void ForEachFolderEntry(void (*visit)(const char* name, void* context), void* context);
+
 #endif

@@ -3,6 +3,7 @@
 // RENAME_NOREPLACE, or link() where the file system refuses that flag.
 #if !defined(_WIN32)
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +128,18 @@ ScreenshotFile::Claim ScreenshotFile::ClaimName(const char* name) {
     }
     if (error == 0) return Claim::Done;
     return error == EEXIST ? Claim::Taken : Claim::Failed;
+}
+
+bool FolderEntryExists(const char* name) {
+    struct stat entry;
+    return lstat(name, &entry) == 0 || errno != ENOENT;
+}
+
+void ForEachFolderEntry(void (*visit)(const char* name, void* context), void* context) {
+    DIR* folder = opendir(".");
+    if (folder == nullptr) return;
+    while (const dirent* entry = readdir(folder)) visit(entry->d_name, context);
+    closedir(folder);
 }
 
 bool ScreenshotFile::ReplaceName(const char* name) {

@@ -22,6 +22,22 @@ std::atomic<unsigned> temporaryCounter{0};
 
 }  // namespace
 
+bool FolderEntryExists(const char* name) {
+    if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+void ForEachFolderEntry(void (*visit)(const char* name, void* context), void* context) {
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA("*", &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        visit(entry.cFileName, context);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
 ScreenshotFile::~ScreenshotFile() {
     if (descriptor >= 0) _close(descriptor);
     if (!temporary.empty()) DeleteFileA(temporary.c_str());
