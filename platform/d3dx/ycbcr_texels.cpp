@@ -21,7 +21,7 @@ struct Tables {
     std::int32_t cbToG[256] = {};
 };
 
-constexpr Tables MakeTables() {
+Tables MakeTables() {
     Tables tables;
     for (int v = -256; v < 768; ++v) {
         tables.limit[v + 256] = static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
@@ -36,12 +36,17 @@ constexpr Tables MakeTables() {
     return tables;
 }
 
-constexpr Tables tables = MakeTables();
+// Made when first asked for: as data, they would weigh on the page's download.
+const Tables& TheTables() {
+    static const Tables tables = MakeTables();
+    return tables;
+}
 
 }  // namespace
 
 void YcbcrToTexels(const YcbcrPlane& y, const YcbcrPlane& cb, const YcbcrPlane& cr, UINT width, UINT height,
                    DWORD* texels) {
+    const Tables& tables = TheTables();
     const unsigned char* limit = tables.limit + 256;
     for (UINT row = 0; row < height; ++row) {
         const unsigned char* luma = y.samples + row * y.stride;
