@@ -26,6 +26,10 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 # link time (the program's few per-frame calls are not what a frame of the page waits for).
 add_compile_options($<$<CONFIG:Release>:-Oz> -flto)
 add_link_options($<$<CONFIG:Release>:-Oz> -flto)
+# Copies and fills as WebAssembly's own memory.copy and memory.fill (every browser with WebGL 2 has
+# them): the texture's megabytes are copied at the speed of the browser's memmove, not byte loops.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 # The program and the stand-in throw nothing; without exceptions the C++ library stops the page on
 # what it would throw (an allocation that fails outside the nothrow paths), as an uncaught throw
 # stops it with them, and its code for throwing is left out. Nothing asks for a type at run time
