@@ -18,6 +18,16 @@
 #include "platform/d3dx/ycbcr_texels.h"
 
 // clang-format off
+// What every decode here shares: a file's bytes decoded into a bitmap with the options they all
+// take (pixels as stored, colours as they are, no premultiplication), a promise of the bitmap or of
+// null; and letting go of a decode's picture (a bitmap or a frame) once it has come.
+EM_JS(void, lumaveth_define_jpeg_decodes, (), {
+    Module.lumavethBitmapOf = (bytes) => createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+                                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+                                                            imageOrientation: 'none'}).catch(() => null);
+    Module.lumavethLetGo = (decode) => decode.then((picture) => picture && picture.close());
+});
+
 // The JPEG files packed with the page (data/) given to the browser's decoder as the program starts,
 // before main, so that the decode of one of them that a texture asks for later has run meanwhile.
 // Where the browser has a WebCodecs image decoder, that one: it is handed the bytes themselves and
@@ -60,17 +70,14 @@ EM_JS(void, lumaveth_decode_packed_jpegs, (), {
             })();
             early.push(entry);
         } else {
-            // The same options as lumaveth_start_jpeg_decode's.
-            early.push({bytes: bytes, bitmap: createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
-                                                                {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-                                                                 imageOrientation: 'none'}).catch(() => null)});
+            early.push({bytes: bytes, bitmap: Module.lumavethBitmapOf(bytes)});
         }
     }
     Module.lumavethEarlyJpegs = early;
     setTimeout(() => {
         if (Module.lumavethEarlyJpegs !== early) return;
         Module.lumavethEarlyJpegs = null;
-        for (const entry of early) (entry.frame || entry.bitmap).then((picture) => picture && picture.close());
+        for (const entry of early) Module.lumavethLetGo(entry.frame || entry.bitmap);
     }, 10000);
 });
 
@@ -113,7 +120,7 @@ EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, in
     const takenFrame = taken && taken.frame && orientation === 1;
     for (const entry of early) {
         if (entry !== taken || (entry.frame && !takenFrame)) {
-            (entry.frame || entry.bitmap).then((picture) => picture && picture.close());
+            Module.lumavethLetGo(entry.frame || entry.bitmap);
         }
     }
     if (takenFrame) {
@@ -124,9 +131,7 @@ EM_JS(int, lumaveth_start_jpeg_decode, (const unsigned char* bytes, int size, in
         Module.lumavethJpegDecode = {bitmap: taken.bitmap};
         return 1;
     }
-    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
-    Module.lumavethJpegDecode = {bitmap: createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-                                                                  imageOrientation: 'none'}).catch(() => null)};
+    Module.lumavethJpegDecode = {bitmap: Module.lumavethBitmapOf(HEAPU8.slice(bytes, bytes + size))};
     return 1;
 });
 
@@ -201,9 +206,7 @@ EM_ASYNC_JS(int, lumaveth_finish_jpeg_decode, (int width, int height, int orient
             frame.close();
         }
         if (!out) return 0;
-        decoding.bitmap = createImageBitmap(new Blob([decoding.bytes], {type: 'image/jpeg'}),
-                                            {colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-                                             imageOrientation: 'none'}).catch(() => null);
+        decoding.bitmap = Module.lumavethBitmapOf(decoding.bytes);
     }
     const bitmap = await decoding.bitmap;
     if (orientation !== 1) Module.lumavethBrowserTurns = await Module.lumavethBrowserTurns;
@@ -293,7 +296,10 @@ namespace {
 
 // Runs with the program's static data, once the packed files are in the page's file system.
 struct PackedJpegDecodes {
-    PackedJpegDecodes() { lumaveth_decode_packed_jpegs(); }
+    PackedJpegDecodes() {
+        lumaveth_define_jpeg_decodes();
+        lumaveth_decode_packed_jpegs();
+    }
 } packedJpegDecodes;
 
 class BrowserSource final : public JpegSource {
